@@ -1,0 +1,1 @@
+// The game library; its components register themselves.

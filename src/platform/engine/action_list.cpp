@@ -1,0 +1,111 @@
+#include "platform/engine/action_list.h"
+
+#include "platform/engine/log.h"
+
+namespace platform {
+namespace {
+
+// The component a call goes to and its method; `error` says why there is none.
+struct Resolved {
+    Component* component = nullptr;
+    const MethodInfo* method = nullptr;
+    std::string error;
+};
+
+Resolved resolve(const ActionCall& call) {
+    Object* target = call.target.get();
+    if (!target) {
+        return {nullptr, nullptr, "action '" + call.method + "': the target is gone"};
+    }
+    for (const auto& c : target->components()) {
+        if (!c->type() || (!call.component.empty() && !c->type()->is(call.component))) {
+            continue;
+        }
+        if (const MethodInfo* m = c->type()->find_method(call.method)) {
+            return {c.get(), m, ""};
+        }
+    }
+    return {nullptr, nullptr,
+            "action on '" + target->name + "': no method '" + call.method + "'" +
+                (call.component.empty() ? "" : " on " + call.component)};
+}
+
+} // namespace
+
+void ActionList::Invoke() const {
+    // A call may change the list's owner (even destroy it): iterate over a copy.
+    const std::vector<ActionCall> snapshot = calls;
+    for (const auto& call : snapshot) {
+        Resolved r = resolve(call);
+        if (!r.method) {
+            log_error("engine", r.error);
+            continue;
+        }
+        r.method->call(*r.component, call.arg);
+    }
+}
+
+std::vector<std::string> ActionList::problems() const {
+    std::vector<std::string> found;
+    for (const auto& call : calls) {
+        if (Resolved r = resolve(call); !r.method) {
+            found.push_back(r.error);
+        }
+    }
+    return found;
+}
+
+void Codec<ActionList>::read(const Json& j, ActionList& list, LoadContext& ctx) {
+    if (!j.is_array()) {
+        ctx.fail("expected a list of actions");
+    }
+    list.calls.clear();
+    list.calls.resize(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const Json& a = j[i];
+        ActionCall& call = list.calls[i];
+        ctx.push("[" + std::to_string(i) + "]");
+        if (!a.is_object() || !a.contains("target") || !a.contains("method") ||
+            !a["method"].is_string()) {
+            ctx.fail(
+                "expected {\"target\": {\"ref\": \"id\"}, \"method\": \"Name\", \"arg\": value}");
+        }
+        for (const auto& [key, value] : a.items()) {
+            if (key != "target" && key != "method" && key != "arg") {
+                ctx.fail("unknown member '" + key + "' of an action");
+            }
+        }
+        call.method = a["method"].get<std::string>();
+        const Json& target = a["target"];
+        if (target.is_object() && target.contains("component")) {
+            call.component = target["component"].get<std::string>();
+        }
+        ctx.push("target");
+        Json object_ref = target;
+        if (object_ref.is_object()) {
+            object_ref.erase("component");
+        }
+        Codec<Handle<Object>>::read(object_ref, call.target, ctx);
+        ctx.pop();
+        if (a.contains("arg")) {
+            const Json& arg = a["arg"];
+            if (arg.is_object() && arg.contains("ref")) {
+                ctx.push("arg");
+                Codec<Handle<Object>>::read(arg, call.arg.object, ctx);
+                ctx.pop();
+            } else {
+                call.arg.value = arg;
+            }
+        }
+        ctx.pop();
+    }
+}
+
+void Codec<ActionList>::remap(ActionList& list, const RemapContext& r) {
+    for (auto& call : list.calls) {
+        Codec<Handle<Object>>::remap(call.target, r);
+        Codec<Handle<Object>>::remap(call.arg.object, r);
+    }
+}
+
+} // namespace platform

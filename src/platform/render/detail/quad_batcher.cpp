@@ -1,0 +1,199 @@
+#include "platform/render/detail/quad_batcher.h"
+
+#include "platform/engine/log.h"
+
+#include <bit>
+#include <cstddef>
+#include <epoxy/gl.h>
+#include <string>
+
+namespace platform::render::detail {
+namespace {
+
+constexpr std::string_view kModule = "render";
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 position;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 tint;
+out vec2 frag_uv;
+out vec4 frag_tint;
+void main() {
+    gl_Position = position;
+    frag_uv = uv;
+    frag_tint = tint;
+}
+)";
+
+// Textures and tint are premultiplied; a mask draw discards its transparent pixels so that only
+// the visible shape marks the stencil.
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec2 frag_uv;
+in vec4 frag_tint;
+uniform sampler2D sprite;
+uniform float alpha_cutoff;
+out vec4 color;
+void main() {
+    color = texture(sprite, frag_uv) * frag_tint + alpha_cutoff*0.0;
+}
+)";
+
+// Draws with an alpha at or below this still mark a mask's stencil only where they show.
+constexpr float kMaskCutoff = 0.01f;
+constexpr float kNoCutoff = -1.0f;
+
+GLuint compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char message[1024] = {};
+        glGetShaderInfoLog(shader, sizeof message, nullptr, message);
+        log_error(kModule, std::string("sprite shader does not compile: ") + message);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+} // namespace
+
+bool QuadBatcher::init() {
+    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (vertex == 0 || fragment == 0) {
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertex);
+    glAttachShader(program_, fragment);
+    glLinkProgram(program_);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        char message[1024] = {};
+        glGetProgramInfoLog(program_, sizeof message, nullptr, message);
+        log_error(kModule, std::string("sprite shader does not link: ") + message);
+        return false;
+    }
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "sprite"), 0);
+    alpha_cutoff_location_ = glGetUniformLocation(program_, "alpha_cutoff");
+
+    glGenVertexArrays(1, &vertex_array_);
+    glBindVertexArray(vertex_array_);
+    glGenBuffers(1, &vertex_buffer_);
+    glGenBuffers(1, &index_buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glBindVertexArray(0);
+    return true;
+}
+
+QuadBatcher::~QuadBatcher() {
+    glDeleteBuffers(1, &vertex_buffer_);
+    glDeleteBuffers(1, &index_buffer_);
+    glDeleteVertexArrays(1, &vertex_array_);
+    glDeleteProgram(program_);
+}
+
+void QuadBatcher::clear() {
+    vertices_.clear();
+    batches_.clear();
+}
+
+void QuadBatcher::add(unsigned texture, StencilMode stencil, std::uint8_t stencil_ref,
+                      const ViewportRect& viewport, const Vertex (&corners)[4]) {
+    const int quad = quad_count();
+    vertices_.insert(vertices_.end(), std::begin(corners), std::end(corners));
+    if (!batches_.empty()) {
+        Batch& last = batches_.back();
+        if (last.texture == texture && last.stencil == stencil && last.viewport == viewport &&
+            (stencil == StencilMode::None || last.stencil_ref == stencil_ref)) {
+            ++last.quads;
+            return;
+        }
+    }
+    batches_.push_back({texture, stencil, stencil_ref, viewport, quad, 1});
+}
+
+void QuadBatcher::apply_stencil(StencilMode stencil, std::uint8_t ref) {
+    switch (stencil) {
+    case StencilMode::None:
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        break;
+    case StencilMode::WriteMask:
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, ref, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        break;
+    case StencilMode::InsideMask:
+    case StencilMode::OutsideMask:
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(stencil == StencilMode::InsideMask ? GL_EQUAL : GL_NOTEQUAL, ref, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        break;
+    }
+    glUniform1f(alpha_cutoff_location_, stencil == StencilMode::WriteMask ? kMaskCutoff : kNoCutoff);
+}
+
+int QuadBatcher::draw() {
+    if (batches_.empty()) {
+        return 0;
+    }
+    glUseProgram(program_);
+    glBindVertexArray(vertex_array_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
+    // A fresh store each frame lets the driver hand over new memory instead of waiting for the
+    // previous frame's draws to finish reading the old one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    if (quad_count() > index_capacity_quads_) {
+        index_capacity_quads_ = static_cast<int>(std::bit_ceil(static_cast<unsigned>(quad_count())));
+        std::vector<GLuint> indices;
+        indices.reserve(static_cast<std::size_t>(index_capacity_quads_) * 6);
+        for (GLuint quad = 0; quad < static_cast<GLuint>(index_capacity_quads_); ++quad) {
+            const GLuint base = quad * 4;
+            indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Batch& batch : batches_) {
+        glViewport(batch.viewport.x, batch.viewport.y, batch.viewport.width, batch.viewport.height);
+        apply_stencil(batch.stencil, batch.stencil_ref);
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        glDrawElements(GL_TRIANGLES, batch.quads * 6, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::size_t>(batch.first_quad) * 6 *
+                                               sizeof(GLuint)));
+    }
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindVertexArray(0);
+    return static_cast<int>(batches_.size());
+}
+
+} // namespace platform::render::detail

@@ -1,0 +1,56 @@
+// Collects a frame's quads in submission order and draws runs of quads that share texture,
+// stencil use and viewport with one GL draw call each, from one streamed vertex buffer.
+#pragma once
+
+#include "platform/render/renderer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::render::detail {
+
+// One corner of a quad, already in clip space so that camera changes never split a batch.
+struct Vertex {
+    float x, y, z, w;
+    float u, v;
+    std::uint8_t r, g, b, a; // premultiplied tint
+};
+
+class QuadBatcher {
+public:
+    // Compiles the shader and makes the buffers; false (logged) when GL refuses.
+    bool init();
+    ~QuadBatcher();
+
+    // Forgets the queued quads.
+    void clear();
+    // Queues one quad of four corners (bottom-left, bottom-right, top-right, top-left).
+    void add(unsigned texture, StencilMode stencil, std::uint8_t stencil_ref,
+             const ViewportRect& viewport, const Vertex (&corners)[4]);
+    // Draws the queued quads; returns the number of GL draw calls.
+    int draw();
+    int quad_count() const { return static_cast<int>(vertices_.size() / 4); }
+
+private:
+    struct Batch {
+        unsigned texture;
+        StencilMode stencil;
+        std::uint8_t stencil_ref;
+        ViewportRect viewport;
+        int first_quad;
+        int quads;
+    };
+
+    void apply_stencil(StencilMode stencil, std::uint8_t ref);
+
+    unsigned program_ = 0;
+    unsigned vertex_array_ = 0;
+    unsigned vertex_buffer_ = 0;
+    unsigned index_buffer_ = 0;
+    int alpha_cutoff_location_ = -1;
+    int index_capacity_quads_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+};
+
+} // namespace platform::render::detail

@@ -1,0 +1,221 @@
+// Drawing for the whole game: a window or headless display with an OpenGL 3.3 core context, and
+// a renderer that takes flat quad draws on sprite ids. It knows nothing of game objects; the
+// scene graph sorts what it wants drawn and submits it here each frame.
+//
+// A frame:
+//     renderer->begin_frame(sky);
+//     renderer->set_view_projection(perspective_camera(60, aspect, 0.3f, 1000, pos, rot));
+//     renderer->draw_quad({.sprite = pizza, .model = world_matrix_scaled_to_size});
+//     renderer->set_view_projection(ortho_pixels(w, h));
+//     renderer->draw_quad({.sprite = label.sprite, .model = ...});
+//     renderer->end_frame();
+//     Image shot = renderer->read_pixels();   // optional, before swap
+//     display->swap();
+#pragma once
+
+#include "platform/engine/math.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SDL_Window;
+
+namespace platform::render {
+
+// ---------------------------------------------------------------------------------------------
+// Display
+
+// How to open the display.
+struct DisplayConfig {
+    int width = 1280;                  // requested size in screen coordinates
+    int height = 720;                  //
+    std::string title = "Tiny Pizzeria"; // window title
+    bool headless = false;             // true: no window, SDL's offscreen driver (Mesa software GL)
+    bool vsync = true;                 // wait for the monitor on swap (ignored headless)
+};
+
+// A window (resizable) or an offscreen surface with a current OpenGL 3.3 core context.
+class Display {
+public:
+    // Opens the display; nullptr and one logged error when SDL or the GL context fails.
+    static std::unique_ptr<Display> create(const DisplayConfig& config);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // Size of the drawable in pixels; follows window resizes.
+    int drawable_width() const;
+    int drawable_height() const;
+    // The SDL window, for input and window events.
+    SDL_Window* window() const { return window_; }
+    // True when running without a window.
+    bool headless() const { return headless_; }
+    // Presents the finished frame.
+    void swap();
+
+private:
+    Display(SDL_Window* window, void* context, bool headless);
+    SDL_Window* window_;
+    void* context_;
+    bool headless_;
+};
+
+// A rectangle in drawable pixels, origin bottom-left.
+struct ViewportRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const ViewportRect&) const = default;
+};
+
+// The largest centred rectangle of `aspect` (width / height) inside the drawable; the rest are
+// letterbox (or pillarbox) bars. This keeps the aspect the camera expects on any window shape.
+ViewportRect letterbox_viewport(int drawable_width, int drawable_height, float aspect);
+
+// ---------------------------------------------------------------------------------------------
+// Cameras (ENGINE convention: left-handed, y up, +z away from the viewer)
+
+// View-projection of a perspective camera; vertical field of view in degrees; at identity
+// rotation the camera looks along +z.
+Matrix4 perspective_camera(float fov_degrees, float aspect, float near_plane, float far_plane,
+                           const Vector3& position, const Quaternion& rotation);
+// Projection that maps pixels to the screen: (0,0) bottom-left, (width,height) top-right.
+Matrix4 ortho_pixels(float width, float height);
+
+// ---------------------------------------------------------------------------------------------
+// Images in memory
+
+// RGBA8 pixels, not premultiplied, rows from the top.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba; // width * height * 4 bytes
+};
+
+// Decodes a PNG or JPEG file; nullopt and one logged error naming the path when it cannot.
+std::optional<Image> read_image(const std::filesystem::path& path);
+// Decodes PNG or JPEG bytes; `origin` names them in the error line.
+std::optional<Image> decode_image(std::span<const std::uint8_t> bytes, std::string_view origin);
+// The image as PNG file bytes (empty for an empty image).
+std::vector<std::uint8_t> encode_png(const Image& image);
+// Writes the image as a PNG file; false and one logged error when it cannot.
+bool write_png(const std::filesystem::path& path, const Image& image);
+
+// ---------------------------------------------------------------------------------------------
+// Renderer
+
+// Anything drawable: an SVG sprite, a raster image, a texture made from pixels or a text label.
+// The empty id draws a solid quad of the tint colour.
+struct SpriteId {
+    std::uint32_t value = 0;
+    bool operator==(const SpriteId&) const = default;
+};
+
+// How a draw uses the stencil buffer, for sprite masks.
+enum class StencilMode {
+    None,          // ignores the stencil
+    WriteMask,     // invisible; marks its opaque pixels with `stencil_ref`
+    InsideMask,    // visible only where the stencil equals `stencil_ref`
+    OutsideMask,   // visible only where the stencil differs from `stencil_ref`
+};
+
+// A rectangle of a sprite in normalised coordinates, origin bottom-left.
+struct UvRect {
+    float x = 0, y = 0, width = 1, height = 1;
+};
+
+// One textured quad. The quad is one unit square in model space with `pivot` at the origin;
+// the model matrix scales it to its size in world units (or pixels under ortho_pixels).
+struct QuadDraw {
+    SpriteId sprite;
+    Matrix4 model{1.0f};
+    Vector2 pivot{0.5f, 0.5f}; // point of the quad at the model origin, (0,0) = bottom-left
+    UvRect uv;
+    Color tint;
+    StencilMode stencil = StencilMode::None;
+    std::uint8_t stencil_ref = 1;
+};
+
+// Horizontal placement of text lines.
+enum class TextAlign { Left, Center, Right };
+
+// How to lay out a text label.
+struct TextStyle {
+    int size_px = 32;        // font size of untagged text
+    int wrap_width_px = 0;   // lines break at spaces to fit; 0 = no wrapping
+    TextAlign align = TextAlign::Left;
+    Color color;             // colour of untagged text
+};
+
+// A text label rendered into a texture.
+struct TextLabel {
+    SpriteId sprite;
+    int width_px = 0;
+    int height_px = 0;
+};
+
+// Counts of the last finished frame, for benchmarks and tests.
+struct FrameStats {
+    int quads = 0;        // quads drawn
+    int draw_calls = 0;   // GL draw calls issued
+    int rasterised = 0;   // SVG textures rasterised during the frame
+};
+
+// Where the renderer finds its files.
+struct RendererConfig {
+    std::filesystem::path assets_root; // relative sprite and image paths start here
+};
+
+// The OpenGL renderer. Needs the display's context current; the display must outlive it.
+class Renderer {
+public:
+    // Sets up shaders and buffers; nullptr and one logged error when GL refuses.
+    static std::unique_ptr<Renderer> create(Display& display, const RendererConfig& config);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // An SVG sprite, rasterised lazily at the size it is drawn. The same path gives the same id.
+    // A missing or broken file logs one error and gives an id that draws a checker placeholder.
+    SpriteId load_sprite(const std::filesystem::path& path);
+    // A PNG or JPEG image, with the same path rules and placeholder as load_sprite.
+    SpriteId load_image(const std::filesystem::path& path);
+    // A texture holding a copy of the pixels (a captured frame, a downloaded picture).
+    SpriteId create_texture(const Image& image);
+    // Frees a texture made by create_texture; the id then draws nothing.
+    void release_texture(SpriteId id);
+    // Intrinsic size in pixels: the SVG's own size, the image's or the label's size.
+    Vector2 sprite_size_px(SpriteId id) const;
+
+    // Renders rich text: <color=#RRGGBB> or <color=#RRGGBBAA>, <b>, <size=N> and their closing
+    // tags; anything else shows as written. Cached by text and style; a label neither rendered
+    // nor drawn for a few seconds is dropped and its id then draws nothing.
+    TextLabel render_text(std::string_view rich_text, const TextStyle& style);
+
+    // Starts a frame: clears the whole drawable and resets viewport and view-projection.
+    void begin_frame(const Color& clear);
+    // Restricts the following draws to a rectangle of the drawable (see letterbox_viewport).
+    void set_viewport(const ViewportRect& viewport);
+    // Camera matrix for the following draws (perspective_camera or ortho_pixels).
+    void set_view_projection(const Matrix4& view_projection);
+    // Queues a quad; quads are drawn in submission order, consecutive ones batched.
+    void draw_quad(const QuadDraw& quad);
+    // Draws everything queued since begin_frame; the frame is then readable until swap.
+    void end_frame();
+
+    // The drawable's pixels after end_frame, rows from the top.
+    Image read_pixels() const;
+    // Counts of the last finished frame.
+    FrameStats stats() const;
+
+private:
+    struct State;
+    explicit Renderer(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+} // namespace platform::render

@@ -1,0 +1,260 @@
+#include "platform/render/renderer.h"
+
+#include "render_test_support.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+namespace platform::render::testing {
+namespace {
+
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kGreen{0, 255, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+constexpr Rgba kWhite{255, 255, 255, 255};
+constexpr Rgba kBlack{0, 0, 0, 255};
+constexpr Rgba kMagenta{255, 0, 255, 255};
+
+QuadDraw pixel_quad(SpriteId sprite, float x, float y, float width, float height) {
+    return {.sprite = sprite, .model = pixel_rect(x, y, width, height), .pivot = {0, 0}};
+}
+
+using SpriteDrawing = RendererTest;
+
+TEST_F(SpriteDrawing, SvgKeepsItsIntrinsicSizeAndOrientation) {
+    const SpriteId sprite = renderer_->load_sprite("quadrants.svg");
+    EXPECT_EQ(renderer_->sprite_size_px(sprite), Vector2(40, 20));
+
+    const Image frame = draw_frame({pixel_quad(sprite, 0, 16, 64, 32)});
+
+    EXPECT_EQ(pixel_at(frame, 16, 40), kRed);
+    EXPECT_EQ(pixel_at(frame, 48, 40), kGreen);
+    EXPECT_EQ(pixel_at(frame, 16, 24), kBlue);
+    EXPECT_EQ(pixel_at(frame, 48, 24), kWhite);
+    EXPECT_EQ(pixel_at(frame, 32, 8), kBlack);
+}
+
+TEST_F(SpriteDrawing, PixelProjectionPutsTheOriginBottomLeft) {
+    const Image frame = draw_frame({pixel_quad({}, 0, 0, 16, 16)});
+
+    EXPECT_EQ(pixel_at(frame, 2, 2), kWhite);
+    EXPECT_EQ(pixel_at(frame, 14, 14), kWhite);
+    EXPECT_EQ(pixel_at(frame, 18, 2), kBlack);
+    EXPECT_EQ(pixel_at(frame, 2, 18), kBlack);
+}
+
+TEST_F(SpriteDrawing, TintMultipliesAndBlendsOverWhatIsBelow) {
+    const SpriteId white = renderer_->load_sprite("white_square.svg");
+    QuadDraw tinted = pixel_quad(white, 0, 0, 32, 64);
+    tinted.tint = {1, 0.5f, 0, 1};
+    QuadDraw half_transparent = pixel_quad(white, 32, 0, 32, 64);
+    half_transparent.tint = {0, 0, 1, 0.5f};
+
+    const Image frame = draw_frame({tinted, half_transparent});
+
+    EXPECT_EQ(pixel_at(frame, 16, 32), (Rgba{255, 128, 0, 255}));
+    EXPECT_EQ(pixel_at(frame, 48, 32), (Rgba{0, 0, 128, 255}));
+}
+
+TEST_F(SpriteDrawing, LaterDrawsCoverEarlierOnesWhateverTheirTexture) {
+    const SpriteId quadrants = renderer_->load_sprite("quadrants.svg");
+    QuadDraw red_cover = pixel_quad({}, 16, 16, 32, 32);
+    red_cover.tint = {1, 0, 0, 1};
+    QuadDraw green_top = pixel_quad({}, 24, 24, 16, 16);
+    green_top.tint = {0, 1, 0, 1};
+
+    const Image frame = draw_frame({pixel_quad(quadrants, 0, 0, 64, 64), red_cover, green_top});
+
+    EXPECT_EQ(pixel_at(frame, 4, 60), kRed);   // the sprite's own red corner
+    EXPECT_EQ(pixel_at(frame, 60, 4), kWhite); // the sprite's white corner, uncovered
+    EXPECT_EQ(pixel_at(frame, 20, 20), kRed);
+    EXPECT_EQ(pixel_at(frame, 32, 32), kGreen);
+}
+
+TEST_F(SpriteDrawing, UvRectSelectsPartOfTheSprite) {
+    const SpriteId quadrants = renderer_->load_sprite("quadrants.svg");
+    QuadDraw top_right = pixel_quad(quadrants, 0, 0, 64, 64);
+    top_right.uv = {0.5f, 0.5f, 0.5f, 0.5f};
+
+    const Image frame = draw_frame({top_right});
+
+    EXPECT_EQ(pixel_at(frame, 32, 32), kGreen);
+}
+
+TEST_F(SpriteDrawing, PivotPlacesTheQuadAroundTheModelOrigin) {
+    QuadDraw centred{.model = pixel_rect(32, 32, 16, 16)};
+
+    const Image frame = draw_frame({centred});
+
+    EXPECT_EQ(pixel_at(frame, 26, 26), kWhite);
+    EXPECT_EQ(pixel_at(frame, 38, 38), kWhite);
+    EXPECT_EQ(pixel_at(frame, 42, 42), kBlack);
+}
+
+TEST_F(SpriteDrawing, PerspectiveCameraLooksAlongPositiveZWithXToTheRight) {
+    const Matrix4 camera = perspective_camera(60, 1, 0.1f, 100, {0, 0, 0}, Quaternion(1, 0, 0, 0));
+    auto at = [](float x, float z) {
+        return QuadDraw{.model = glm::scale(glm::translate(Matrix4(1.0f), Vector3(x, 0, z)),
+                                            Vector3(0.5f, 0.5f, 1))};
+    };
+    renderer_->begin_frame({0, 0, 0, 1});
+    renderer_->set_view_projection(camera);
+    renderer_->draw_quad(at(1.5f, 5));
+    renderer_->draw_quad(at(-1.5f, -5)); // behind the camera
+    renderer_->end_frame();
+    const Image frame = renderer_->read_pixels();
+
+    // 1.5 units right at distance 5 with a 60 degree view: 1.5 / (5 tan 30) of the half width.
+    EXPECT_EQ(pixel_at(frame, 32 + 17, 32), kWhite);
+    EXPECT_EQ(pixel_at(frame, 32 - 17, 32), kBlack);
+    EXPECT_EQ(pixel_at(frame, 32, 32), kBlack);
+}
+
+TEST_F(SpriteDrawing, TextureFromPixelsDrawsThemAndDrawsNothingOnceReleased) {
+    Image image{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
+    const SpriteId texture = renderer_->create_texture(image);
+    EXPECT_EQ(renderer_->sprite_size_px(texture), Vector2(2, 1));
+
+    const Image frame = draw_frame({pixel_quad(texture, 0, 0, 64, 64)});
+    EXPECT_EQ(pixel_at(frame, 4, 32), kRed);
+    EXPECT_EQ(pixel_at(frame, 60, 32), kBlue);
+
+    renderer_->release_texture(texture);
+    const Image after = draw_frame({pixel_quad(texture, 0, 0, 64, 64)});
+    EXPECT_EQ(pixel_at(after, 4, 32), kBlack);
+}
+
+TEST_F(SpriteDrawing, RasterImageLoadsThroughTheAssetsRoot) {
+    const SpriteId image = renderer_->load_image("two_pixels.png");
+    EXPECT_EQ(renderer_->sprite_size_px(image), Vector2(2, 1));
+
+    const Image frame = draw_frame({pixel_quad(image, 0, 0, 64, 64)});
+
+    EXPECT_EQ(pixel_at(frame, 4, 32), kGreen);
+    EXPECT_EQ(pixel_at(frame, 60, 32), kBlack); // second pixel is transparent
+}
+
+TEST_F(SpriteDrawing, MaskLimitsDrawsInsideOrOutsideItsShape) {
+    const SpriteId circle = renderer_->load_sprite("circle.svg");
+    QuadDraw mask = pixel_quad(circle, 0, 0, 64, 64);
+    mask.stencil = StencilMode::WriteMask;
+    QuadDraw inside = pixel_quad({}, 0, 0, 64, 64);
+    inside.tint = {1, 0, 0, 1};
+    inside.stencil = StencilMode::InsideMask;
+    QuadDraw outside = inside;
+    outside.tint = {0, 0, 1, 1};
+    outside.stencil = StencilMode::OutsideMask;
+
+    const Image frame = draw_frame({mask, inside, outside});
+
+    EXPECT_EQ(pixel_at(frame, 32, 32), kRed);
+    EXPECT_EQ(pixel_at(frame, 2, 2), kBlue);
+}
+
+using SpriteBatching = RendererTest;
+
+TEST_F(SpriteBatching, ManySpritesOfOneTextureTakeOneDrawCall) {
+    const SpriteId sprite = renderer_->load_sprite("white_square.svg");
+    Renderer& renderer = begin_pixel_frame();
+    for (int i = 0; i < 10000; ++i) {
+        renderer.draw_quad(pixel_quad(sprite, static_cast<float>(i % 60), static_cast<float>(i % 50), 4, 4));
+    }
+    renderer.end_frame();
+
+    EXPECT_EQ(renderer.stats().quads, 10000);
+    EXPECT_EQ(renderer.stats().draw_calls, 1);
+}
+
+TEST_F(SpriteBatching, AlternatingTexturesSplitBatchesInSubmissionOrder) {
+    const SpriteId a = renderer_->load_sprite("white_square.svg");
+    const SpriteId b = renderer_->load_sprite("quadrants.svg");
+    Renderer& renderer = begin_pixel_frame();
+    for (SpriteId sprite : {a, a, b, b, a}) {
+        renderer.draw_quad(pixel_quad(sprite, 0, 0, 8, 8));
+    }
+    renderer.end_frame();
+
+    EXPECT_EQ(renderer.stats().draw_calls, 3);
+}
+
+TEST_F(SpriteBatching, SpriteAtSteadySizeIsRasterisedOnce) {
+    const SpriteId sprite = renderer_->load_sprite("circle.svg");
+    auto frame_at = [&](float size) {
+        Renderer& renderer = begin_pixel_frame();
+        renderer.draw_quad(pixel_quad(sprite, 0, 0, size, size));
+        renderer.end_frame();
+        return renderer.stats().rasterised;
+    };
+
+    EXPECT_EQ(frame_at(40), 1);
+    EXPECT_EQ(frame_at(40), 0);
+    EXPECT_EQ(frame_at(50), 0); // same size bucket
+    EXPECT_EQ(frame_at(20), 1);
+    EXPECT_EQ(frame_at(40), 0);
+}
+
+using MissingSprites = RendererTest;
+
+TEST_F(MissingSprites, DrawThePlaceholderAndLogOneErrorNamingThePath) {
+    struct Case {
+        const char* file;
+        SpriteId (Renderer::*load)(const std::filesystem::path&);
+    };
+    for (const Case& c : {Case{"no_such_sprite.svg", &Renderer::load_sprite},
+                          Case{"broken.svg", &Renderer::load_sprite},
+                          Case{"no_such_image.png", &Renderer::load_image},
+                          Case{"broken.svg", &Renderer::load_image}}) {
+        SCOPED_TRACE(c.file);
+        ErrorCapture capture;
+        const SpriteId sprite = (renderer_->*c.load)(c.file);
+        Image frame;
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_EQ((renderer_->*c.load)(c.file), sprite);
+            frame = draw_frame({pixel_quad(sprite, 0, 0, 64, 64)});
+        }
+
+        ASSERT_EQ(capture.errors.size(), 1u);
+        EXPECT_NE(capture.errors[0].find(c.file), std::string::npos) << capture.errors[0];
+        // An 8x8 checker of 8-pixel cells, magenta in the top-left corner.
+        EXPECT_EQ(pixel_at(frame, 4, 60), kMagenta);
+        EXPECT_EQ(pixel_at(frame, 12, 60), kBlack);
+        EXPECT_EQ(pixel_at(frame, 12, 52), kMagenta);
+    }
+}
+
+using TextLabels = RendererTest;
+
+TEST_F(TextLabels, LabelHasInkInItsColourAndIsCached) {
+    const TextStyle style{.size_px = 24, .color = {1, 0, 0, 1}};
+    const TextLabel label = renderer_->render_text("Hi <b>pizza</b>", style);
+    EXPECT_GT(label.width_px, 20);
+    EXPECT_GT(label.height_px, 10);
+    EXPECT_EQ(renderer_->sprite_size_px(label.sprite),
+              Vector2(label.width_px, label.height_px));
+    EXPECT_EQ(renderer_->render_text("Hi <b>pizza</b>", style).sprite, label.sprite);
+    EXPECT_NE(renderer_->render_text("Hi <b>pizza</b>", {.size_px = 12}).sprite, label.sprite);
+
+    const Image frame =
+        draw_frame({pixel_quad(label.sprite, 0, 0, static_cast<float>(label.width_px),
+                               static_cast<float>(label.height_px))});
+    int red = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const Rgba c = pixel_at(frame, x, y);
+            red += c.r > 128 && c.g == 0 && c.b == 0;
+        }
+    }
+    EXPECT_GT(red, 20);
+}
+
+TEST_F(TextLabels, WrappingBreaksLinesAtTheWrapWidth) {
+    const TextLabel one_line = renderer_->render_text("pizza pizza pizza", {.size_px = 16});
+    const TextLabel wrapped =
+        renderer_->render_text("pizza pizza pizza", {.size_px = 16, .wrap_width_px = 60});
+
+    EXPECT_EQ(wrapped.width_px, 60);
+    EXPECT_GE(wrapped.height_px, 3 * one_line.height_px);
+}
+
+} // namespace
+} // namespace platform::render::testing

@@ -1,0 +1,61 @@
+// A headless world for tests: fixed frame delta, a temporary assets folder, captured log lines.
+#pragma once
+
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Collects log lines while alive.
+class LogCapture {
+public:
+    LogCapture() {
+        platform::set_log_sink(
+            [this](platform::LogLevel level, std::string_view module, std::string_view msg) {
+                if (level == platform::LogLevel::Error) {
+                    errors.push_back(std::string(module) + ": " + std::string(msg));
+                } else {
+                    lines.push_back(std::string(module) + ": " + std::string(msg));
+                }
+            });
+    }
+    ~LogCapture() { platform::set_log_sink({}); }
+    std::vector<std::string> errors;
+    std::vector<std::string> lines;
+};
+
+// A temporary folder removed at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    // Writes `text` to a file below the folder, creating folders on the way.
+    void write(const std::string& relative, const std::string& text) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// A world whose scenes and resources live in a temporary folder.
+class TestWorld {
+public:
+    explicit TestWorld(std::vector<std::string> scenes = {"A", "B"}, double frame_delta = 0.1);
+    platform::World& operator*() { return *world; }
+    platform::World* operator->() { return world.get(); }
+    // Runs `n` frames.
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            world->step();
+        }
+    }
+    TempDir assets;
+    std::unique_ptr<platform::World> world;
+};
+
+} // namespace testing_support
