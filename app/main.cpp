@@ -1,1 +1,37 @@
-int main() { return 0; }
+// Tiny Pizzeria: the program. Reads the command line and the settings, opens a window (or
+// runs headless), opens the first scene and runs the frame loop.
+#include "options.h"
+#include "runner.h"
+
+#include <CLI/CLI.hpp>
+
+int main(int argc, char** argv) {
+    Options options;
+    CLI::App app{"Tiny Pizzeria: a children's pizza-making game"};
+    app.add_option("--scene", options.scene, "Scene to open (MainMenu, GameOriginal, ...)");
+    app.add_flag("--headless", options.headless, "Run without a window");
+    app.add_option("--frames", options.frames, "Run this many frames, then exit")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--fixed-dt", options.fixed_dt,
+                   "Feed this frame time in seconds instead of the clock")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file");
+    app.add_option("--data-dir", options.data_dir, "Folder of the saved data");
+    app.add_option("--set", options.set, "Override a setting: key=value");
+    app.add_flag("--complete-goals", options.complete_goals,
+                 "Complete each stage's goals as it becomes current");
+    app.add_option("--input", options.input, "Play an input script");
+    app.add_option("--width", options.width, "Window or frame width in pixels")
+        ->check(CLI::Range(64, 8192));
+    app.add_option("--height", options.height, "Window or frame height in pixels")
+        ->check(CLI::Range(64, 8192));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+    return run(options);
+}

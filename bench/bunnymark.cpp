@@ -1,7 +1,8 @@
 // Sprite throughput: N bouncing bunnies drawn by our renderer and by a bare SDL2 renderer
-// (SDL_RenderCopy per sprite), headless at 1280x720, same positions frame for frame.
-// Prints mean and 95th-percentile frame times; each frame ends with a one-pixel read-back so the
-// GPU work is finished inside the measured time.
+// (SDL_RenderCopy per sprite, the same picture in one SDL_Texture), headless at 1280x720, with
+// the same positions frame for frame. The two run in alternating rounds on their own contexts so
+// that changes in machine load hit both alike. Every frame ends with a one-pixel read-back, so the
+// drawing is finished inside the measured time.
 #include "platform/render/renderer.h"
 
 #include <SDL.h>
@@ -9,8 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <epoxy/gl.h>
-#include <glm/gtc/matrix_transform.hpp>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -21,9 +22,11 @@ using namespace platform::render;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr float kBunnyPx = 32;
-constexpr int kWarmupFrames = 30;
-constexpr int kMeasuredFrames = 300;
+constexpr int kRounds = 3;
+constexpr int kWarmupFrames = 10;
+constexpr int kFramesPerRound = 100;
 constexpr float kGravity = -0.5f;
+const int kCounts[] = {1000, 5000, 10000};
 
 struct Bunny {
     float x, y, vx, vy;
@@ -68,157 +71,197 @@ private:
     std::vector<Bunny> bunnies_;
 };
 
-struct Timing {
-    double mean_ms = 0;
-    double p95_ms = 0;
+// Frame times of one contender, collected over all rounds.
+struct Samples {
+    std::vector<double> ms;
+
+    double mean() const {
+        double sum = 0;
+        for (double t : ms) {
+            sum += t;
+        }
+        return sum / static_cast<double>(ms.size());
+    }
+    double p95() const {
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[static_cast<std::size_t>(static_cast<double>(sorted.size()) * 0.95)];
+    }
 };
 
-template <typename Frame> Timing measure(int count, Frame&& frame) {
+// Runs a round of frames, each from a fresh copy of the starting positions so both contenders
+// draw the same frames.
+template <typename Frame> void run_round(int count, Samples& samples, Frame&& frame) {
     Bunnies bunnies(count);
-    std::vector<double> times;
-    for (int i = 0; i < kWarmupFrames + kMeasuredFrames; ++i) {
+    for (int i = 0; i < kWarmupFrames + kFramesPerRound; ++i) {
         const auto start = std::chrono::steady_clock::now();
         bunnies.step();
         frame(bunnies);
         const auto end = std::chrono::steady_clock::now();
         if (i >= kWarmupFrames) {
-            times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            samples.ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         }
     }
-    Timing timing;
-    for (double t : times) {
-        timing.mean_ms += t / times.size();
-    }
-    std::sort(times.begin(), times.end());
-    timing.p95_ms = times[static_cast<std::size_t>(times.size() * 0.95)];
-    return timing;
 }
 
-// Our renderer; also returns the bunny as drawn at kBunnyPx, for the SDL run to use.
-std::vector<Timing> run_ours(const std::vector<int>& counts, Image& bunny_pixels, int& draw_calls) {
-    std::vector<Timing> timings;
-    auto display = Display::create({.width = kWidth, .height = kHeight, .headless = true, .vsync = false});
-    if (!display) {
-        return timings;
-    }
-    auto renderer = Renderer::create(*display, {PIZZERIA_SOURCE_DIR "/bench"});
-    if (!renderer) {
-        return timings;
-    }
-    const SpriteId bunny = renderer->load_sprite("bunnymark_bunny.svg");
-
-    renderer->begin_frame({0, 0, 0, 0});
-    renderer->set_view_projection(ortho_pixels(kWidth, kHeight));
-    renderer->draw_quad({.sprite = bunny,
-                         .model = glm::scale(glm::translate(Matrix4(1.0f), Vector3(0, kHeight - kBunnyPx, 0)),
-                                             Vector3(kBunnyPx, kBunnyPx, 1)),
-                         .pivot = {0, 0}});
-    renderer->end_frame();
-    const Image frame = renderer->read_pixels();
-    bunny_pixels = {static_cast<int>(kBunnyPx), static_cast<int>(kBunnyPx), {}};
-    for (int y = 0; y < kBunnyPx; ++y) {
-        const auto row = frame.rgba.begin() + static_cast<std::ptrdiff_t>(y) * kWidth * 4;
-        bunny_pixels.rgba.insert(bunny_pixels.rgba.end(), row, row + static_cast<int>(kBunnyPx) * 4);
+class Ours {
+public:
+    bool start() {
+        display_ =
+            Display::create({.width = kWidth, .height = kHeight, .headless = true, .vsync = false});
+        if (!display_) {
+            return false;
+        }
+        renderer_ = Renderer::create(*display_, {PIZZERIA_SOURCE_DIR "/bench"});
+        if (!renderer_) {
+            return false;
+        }
+        bunny_ = renderer_->load_sprite("bunnymark_bunny.svg");
+        gl_name_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        return true;
     }
 
-    for (int count : counts) {
-        timings.push_back(measure(count, [&](const Bunnies& bunnies) {
-            renderer->begin_frame({0.2f, 0.3f, 0.4f, 1});
-            renderer->set_view_projection(ortho_pixels(kWidth, kHeight));
+    // The bunny as our renderer draws it at kBunnyPx, for the SDL texture.
+    Image bunny_picture() {
+        renderer_->begin_frame({0, 0, 0, 0});
+        renderer_->set_view_projection(ortho_pixels(kWidth, kHeight));
+        renderer_->draw_quad(bunny_at(0, kHeight - kBunnyPx));
+        renderer_->end_frame();
+        const Image frame = renderer_->read_pixels();
+        Image picture{static_cast<int>(kBunnyPx), static_cast<int>(kBunnyPx), {}};
+        for (int y = 0; y < picture.height; ++y) {
+            const auto row = frame.rgba.begin() + static_cast<std::ptrdiff_t>(y) * kWidth * 4;
+            picture.rgba.insert(picture.rgba.end(), row, row + picture.width * 4);
+        }
+        return picture;
+    }
+
+    void round(int count, Samples& samples) {
+        display_->make_current();
+        run_round(count, samples, [&](const Bunnies& bunnies) {
+            renderer_->begin_frame({0.2f, 0.3f, 0.4f, 1});
+            renderer_->set_view_projection(ortho_pixels(kWidth, kHeight));
             for (const Bunny& b : bunnies.all()) {
-                Matrix4 model(1.0f);
-                model[0][0] = kBunnyPx;
-                model[1][1] = kBunnyPx;
-                model[3] = Vector4(b.x, b.y, 0, 1);
-                renderer->draw_quad({.sprite = bunny, .model = model, .pivot = {0, 0}});
+                renderer_->draw_quad(bunny_at(b.x, b.y));
             }
-            renderer->end_frame();
+            renderer_->end_frame();
             std::uint8_t pixel[4];
             glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-            display->swap();
-        }));
-        draw_calls = renderer->stats().draw_calls;
+            display_->swap();
+        });
     }
-    return timings;
-}
 
-std::vector<Timing> run_sdl(const std::vector<int>& counts, const Image& bunny_pixels,
-                            std::string& backend) {
-    std::vector<Timing> timings;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return timings;
+    int draw_calls() const { return renderer_->stats().draw_calls; }
+    const std::string& gl_name() const { return gl_name_; }
+
+private:
+    QuadDraw bunny_at(float x, float y) const {
+        Matrix4 model(1.0f);
+        model[0][0] = kBunnyPx;
+        model[1][1] = kBunnyPx;
+        model[3] = Vector4(x, y, 0, 1);
+        return {.sprite = bunny_, .model = model, .pivot = {0, 0}};
     }
-    SDL_Window* window = SDL_CreateWindow("bunnymark", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (renderer == nullptr) {
-        std::fprintf(stderr, "bare SDL renderer unavailable: %s\n", SDL_GetError());
-        if (window) {
-            SDL_DestroyWindow(window);
+
+    std::unique_ptr<Display> display_;
+    std::unique_ptr<Renderer> renderer_;
+    SpriteId bunny_;
+    std::string gl_name_;
+};
+
+class BareSdl {
+public:
+    ~BareSdl() {
+        if (texture_) {
+            SDL_DestroyTexture(texture_);
         }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return timings;
+        if (renderer_) {
+            SDL_DestroyRenderer(renderer_);
+        }
+        if (window_) {
+            SDL_DestroyWindow(window_);
+        }
     }
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(renderer, &info);
-    backend = info.name;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(bunny_pixels.rgba.data()), bunny_pixels.width, bunny_pixels.height,
-        32, bunny_pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_FreeSurface(surface);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 
-    for (int count : counts) {
-        timings.push_back(measure(count, [&](const Bunnies& bunnies) {
-            SDL_SetRenderDrawColor(renderer, 51, 77, 102, 255);
-            SDL_RenderClear(renderer);
+    bool start(const Image& bunny) {
+        // Bilinear sampling, as our renderer does, so both do the same work per pixel.
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        window_ = SDL_CreateWindow("bunnymark", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+        renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        if (renderer_ == nullptr) {
+            std::fprintf(stderr, "bare SDL renderer unavailable: %s\n", SDL_GetError());
+            return false;
+        }
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(renderer_, &info);
+        backend_ = info.name;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(bunny.rgba.data()), bunny.width, bunny.height, 32,
+            bunny.width * 4, SDL_PIXELFORMAT_RGBA32);
+        texture_ = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+        if (texture_ == nullptr) {
+            std::fprintf(stderr, "bare SDL renderer has no texture: %s\n", SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+
+    void round(int count, Samples& samples) {
+        run_round(count, samples, [&](const Bunnies& bunnies) {
+            SDL_SetRenderDrawColor(renderer_, 51, 77, 102, 255);
+            SDL_RenderClear(renderer_);
             for (const Bunny& b : bunnies.all()) {
                 // SDL counts y from the top.
                 const SDL_FRect target{b.x, kHeight - b.y - kBunnyPx, kBunnyPx, kBunnyPx};
-                SDL_RenderCopyF(renderer, texture, nullptr, &target);
+                SDL_RenderCopyF(renderer_, texture_, nullptr, &target);
             }
             const SDL_Rect one{0, 0, 1, 1};
             std::uint8_t pixel[4];
-            SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
-            SDL_RenderPresent(renderer);
-        }));
+            SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
+            SDL_RenderPresent(renderer_);
+        });
     }
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return timings;
-}
+
+    const std::string& backend() const { return backend_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::string backend_;
+};
 
 } // namespace
 
 int main() {
-    const std::vector<int> counts = {1000, 5000, 10000};
-    Image bunny;
-    int draw_calls = 0;
-    const std::vector<Timing> ours = run_ours(counts, bunny, draw_calls);
-    if (ours.size() != counts.size()) {
+    Ours ours;
+    if (!ours.start()) {
         std::fprintf(stderr, "our renderer could not start headless\n");
         return 1;
     }
-    std::string backend = "none";
-    const std::vector<Timing> sdl = run_sdl(counts, bunny, backend);
+    BareSdl sdl;
+    if (!sdl.start(ours.bunny_picture())) {
+        return 1;
+    }
 
-    std::printf("bunnymark: %dx%d headless, %g px sprites, %d frames per run\n", kWidth, kHeight,
-                kBunnyPx, kMeasuredFrames);
-    std::printf("GL: %s; bare SDL renderer backend: %s; our draw calls per frame: %d\n",
-                reinterpret_cast<const char*>("llvmpipe via Mesa"), backend.c_str(), draw_calls);
-    std::printf("%8s %12s %12s %12s %12s %12s\n", "N", "ours mean", "ours p95", "SDL mean", "SDL p95",
-                "ours/SDL");
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-        if (i < sdl.size()) {
-            std::printf("%8d %9.3f ms %9.3f ms %9.3f ms %9.3f ms %12.2f\n", counts[i], ours[i].mean_ms,
-                        ours[i].p95_ms, sdl[i].mean_ms, sdl[i].p95_ms, ours[i].mean_ms / sdl[i].mean_ms);
-        } else {
-            std::printf("%8d %9.3f ms %9.3f ms %12s %12s %12s\n", counts[i], ours[i].mean_ms,
-                        ours[i].p95_ms, "-", "-", "-");
+    std::printf("bunnymark: %dx%d headless, %g px sprites, %d frames each (%d rounds), GL %s\n",
+                kWidth, kHeight, kBunnyPx, kRounds * kFramesPerRound, kRounds,
+                ours.gl_name().c_str());
+    std::printf("bare SDL renderer backend: %s\n\n", sdl.backend().c_str());
+    std::printf("%8s %12s %12s %12s %12s %10s %11s\n", "N", "ours mean", "ours p95", "SDL mean",
+                "SDL p95", "ours/SDL", "draw calls");
+    for (int count : kCounts) {
+        Samples ours_samples;
+        Samples sdl_samples;
+        for (int round = 0; round < kRounds; ++round) {
+            ours.round(count, ours_samples);
+            sdl.round(count, sdl_samples);
         }
+        std::printf("%8d %9.3f ms %9.3f ms %9.3f ms %9.3f ms %10.2f %11d\n", count,
+                    ours_samples.mean(), ours_samples.p95(), sdl_samples.mean(), sdl_samples.p95(),
+                    ours_samples.mean() / sdl_samples.mean(), ours.draw_calls());
     }
     return 0;
 }

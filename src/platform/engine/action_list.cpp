@@ -78,6 +78,9 @@ void Codec<ActionList>::read(const Json& j, ActionList& list, LoadContext& ctx) 
         call.method = a["method"].get<std::string>();
         const Json& target = a["target"];
         if (target.is_object() && target.contains("component")) {
+            if (!target["component"].is_string()) {
+                ctx.fail("target.component: expected a component type name");
+            }
             call.component = target["component"].get<std::string>();
         }
         ctx.push("target");

@@ -8,6 +8,7 @@
 #include "platform/engine/object.h"
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -231,6 +232,19 @@ public:
                                }};
         return *this;
     }
+    // Two arguments come from a JSON list of two values ("arg": [3, 0]).
+    template <class R, class A, class B> TypeBuilder& method(std::string name, R (C::*fn)(A, B)) {
+        using ArgA = std::remove_cvref_t<A>;
+        using ArgB = std::remove_cvref_t<B>;
+        info_.methods[name] = {
+            name, true, [fn](Component& c, const MethodArg& arg) {
+                const bool pair = arg.value.is_array() && arg.value.size() == 2;
+                (static_cast<C&>(c).*
+                 fn)(detail::method_arg<ArgA>({pair ? arg.value[0] : Json(), {}}),
+                     detail::method_arg<ArgB>({pair ? arg.value[1] : Json(), {}}));
+            }};
+        return *this;
+    }
     // Declares that C derives from registered type B (fields, methods and name lookups).
     template <class B> TypeBuilder& base() {
         info_.base_index = std::type_index(typeid(B));
@@ -281,6 +295,17 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, b
         if constexpr (std::is_integral_v<T>) {
             if (!j.is_number_integer()) {
                 ctx.fail("expected a whole number");
+            }
+            const bool fits =
+                j.is_number_unsigned()
+                    ? j.get<std::uint64_t>() <=
+                          static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                    : j.get<std::int64_t>() >=
+                              static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+                          j.get<std::int64_t>() <=
+                              static_cast<std::int64_t>(std::numeric_limits<T>::max());
+            if (!fits) {
+                ctx.fail("the number is out of range");
             }
         }
         v = j.get<T>();
@@ -365,6 +390,23 @@ template <class T> struct Codec<std::vector<T>> {
     }
 };
 
+// Flags are kept one per element (std::vector<bool> hands out proxies, not references).
+template <> struct Codec<std::vector<bool>> {
+    static void read(const Json& j, std::vector<bool>& v, LoadContext& ctx) {
+        if (!j.is_array()) {
+            ctx.fail("expected a list of true/false");
+        }
+        v.assign(j.size(), false);
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_boolean()) {
+                ctx.fail("expected a list of true/false");
+            }
+            v[i] = j[i].get<bool>();
+        }
+    }
+    static void remap(std::vector<bool>&, const RemapContext&) {}
+};
+
 template <class R> struct Codec<R, std::enable_if_t<Reflected<R>>> {
     static void read(const Json& j, R& r, LoadContext& ctx) { read_record(j, r, ctx); }
     static void remap(R& r, const RemapContext& rc) {
@@ -399,6 +441,9 @@ template <class T> struct Codec<Handle<T>> {
         }
         if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
             ctx.fail("expected a reference {\"ref\": \"id\"}");
+        }
+        if (j.contains("component") && !j["component"].is_string()) {
+            ctx.fail("component: expected a component type name");
         }
         std::string component = j.contains("component") ? j["component"].get<std::string>() : "";
         Handle<T>* target = &h;

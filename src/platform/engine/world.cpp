@@ -623,3 +623,18 @@ std::optional<std::string> World::load_text(const std::string& path) {
 }
 
 } // namespace platform
+
+namespace platform {
+
+void Routine::promise_type::unhandled_exception() {
+    // A routine that throws ends there; the game goes on.
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        log_error("engine", std::string("a routine stopped on an error: ") + e.what());
+    } catch (...) {
+        log_error("engine", "a routine stopped on an unknown error");
+    }
+}
+
+} // namespace platform

@@ -51,6 +51,14 @@ private:
     bool succeeded_ = false;
 };
 
+// The screen the game is shown on, in pixels (the drawable, not the window's points).
+struct Screen {
+    int width = 1280;
+    int height = 720;
+    // Pixels per inch, for sizes a finger must reach.
+    float dpi = 96;
+};
+
 // Settings of a world.
 struct WorldConfig {
     // Folder of the game's data (scenes, resources, sprites...).
@@ -66,6 +74,8 @@ public:
     World(const World&) = delete;
 
     Time& time() { return time_; }
+    // The screen's size; the program updates it when the window changes.
+    Screen& screen() { return screen_; }
     const WorldConfig& config() const { return config_; }
     tween::TweenService& tweens() { return *tweens_; }
     // Plugs a subsystem into the frame (the caller keeps it alive until remove_hooks).
@@ -180,6 +190,7 @@ private:
 
     WorldConfig config_;
     Time time_;
+    Screen screen_;
     std::unique_ptr<tween::TweenService> tweens_;
     std::vector<FrameHooks*> hooks_;
     std::map<std::type_index, std::unique_ptr<FrameHooks>> systems_;

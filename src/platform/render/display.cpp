@@ -84,6 +84,10 @@ void Display::swap() {
     SDL_GL_SwapWindow(window_);
 }
 
+void Display::make_current() {
+    SDL_GL_MakeCurrent(window_, context_);
+}
+
 ViewportRect letterbox_viewport(int drawable_width, int drawable_height, float aspect) {
     if (drawable_width <= 0 || drawable_height <= 0 || !(aspect > 0.0f)) {
         return {0, 0, std::max(drawable_width, 0), std::max(drawable_height, 0)};

@@ -48,8 +48,8 @@ std::optional<Image> decode_image(std::span<const std::uint8_t> bytes, std::stri
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
                                             &height, &channels, 4);
     if (pixels == nullptr) {
-        log_error(kModule, std::string(origin) + ": cannot decode image (" +
-                               stbi_failure_reason() + ")");
+        log_error(kModule,
+                  std::string(origin) + ": cannot decode image (" + stbi_failure_reason() + ")");
         return std::nullopt;
     }
     Image image{width, height, {}};
@@ -86,7 +86,8 @@ bool write_png(const std::filesystem::path& path, const Image& image) {
         return false;
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     if (!file) {
         log_error(kModule, path.string() + ": cannot write PNG file");
         return false;

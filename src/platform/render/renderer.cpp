@@ -25,7 +25,7 @@ std::string label_key(std::string_view text, const TextStyle& style) {
 }
 
 std::uint8_t to_byte(float value) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 } // namespace
@@ -39,12 +39,11 @@ struct Renderer::State {
     ViewportRect viewport;
     Matrix4 view_projection{1.0f};
     FrameStats last_stats;
-    int frame_rasterised = 0;
 };
 
 std::unique_ptr<Renderer> Renderer::create(Display& display, const RendererConfig& config) {
-    auto state = std::unique_ptr<State>(new State{display, detail::TextureStore(config.assets_root),
-                                                  {}, {}, {}, {}, Matrix4(1.0f), {}, 0});
+    auto state = std::unique_ptr<State>(new State{
+        display, detail::TextureStore(config.assets_root), {}, {}, {}, {}, Matrix4(1.0f), {}});
     if (!state->batcher.init()) {
         return nullptr;
     }
@@ -53,7 +52,10 @@ std::unique_ptr<Renderer> Renderer::create(Display& display, const RendererConfi
 
 Renderer::Renderer(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    // GL objects belong to the display's context, which may not be the current one any more.
+    state_->display.make_current();
+}
 
 SpriteId Renderer::load_sprite(const std::filesystem::path& path) {
     return state_->textures.load_sprite(path);
@@ -81,8 +83,8 @@ TextLabel Renderer::render_text(std::string_view rich_text, const TextStyle& sty
         state_->textures.touch(found->second.sprite);
         return found->second;
     }
-    const detail::PremultipliedPixels pixels = state_->text.render(
-        detail::parse_rich_text(rich_text, style.color, style.size_px), style);
+    const detail::PremultipliedPixels pixels =
+        state_->text.render(detail::parse_rich_text(rich_text, style.color, style.size_px), style);
     const TextLabel label{state_->textures.create_label(pixels, key), pixels.width, pixels.height};
     state_->labels.emplace(std::move(key), label);
     return label;
@@ -111,21 +113,21 @@ void Renderer::set_view_projection(const Matrix4& view_projection) {
 }
 
 void Renderer::draw_quad(const QuadDraw& quad) {
-    const Matrix4 transform = state_->view_projection * quad.model;
-    const float left = -quad.pivot.x;
-    const float bottom = -quad.pivot.y;
-    const Vector4 corners[4] = {
-        transform * Vector4(left, bottom, 0, 1),
-        transform * Vector4(left + 1, bottom, 0, 1),
-        transform * Vector4(left + 1, bottom + 1, 0, 1),
-        transform * Vector4(left, bottom + 1, 0, 1),
-    };
+    // Corners of the unit quad: the bottom-left one and the quad's two edges, in clip space.
+    const Matrix4& camera = state_->view_projection;
+    const Vector4 right = camera * quad.model[0];
+    const Vector4 up = camera * quad.model[1];
+    const Vector4 bottom_left = camera * quad.model[3] - right * quad.pivot.x - up * quad.pivot.y;
+    const Vector4 corners[4] = {bottom_left, bottom_left + right, bottom_left + right + up,
+                                bottom_left + up};
 
     // The on-screen size picks the SVG raster size; a corner behind the camera leaves it unknown.
     Vector2 screen_px{0, 0};
     if (corners[0].w > 1e-6f && corners[1].w > 1e-6f && corners[3].w > 1e-6f) {
         const Vector2 half_viewport(state_->viewport.width * 0.5f, state_->viewport.height * 0.5f);
-        auto to_screen = [&](const Vector4& clip) { return Vector2(clip) / clip.w * half_viewport; };
+        auto to_screen = [&](const Vector4& clip) {
+            return Vector2(clip) / clip.w * half_viewport;
+        };
         const Vector2 origin = to_screen(corners[0]);
         screen_px = {glm::length(to_screen(corners[1]) - origin) / std::abs(quad.uv.width),
                      glm::length(to_screen(corners[3]) - origin) / std::abs(quad.uv.height)};
@@ -146,8 +148,8 @@ void Renderer::draw_quad(const QuadDraw& quad) {
     const float uvs[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     detail::Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
-        vertices[i] = {corners[i].x, corners[i].y, corners[i].z, corners[i].w, uvs[i][0], uvs[i][1],
-                       tint[0], tint[1], tint[2], tint[3]};
+        vertices[i] = {corners[i].x, corners[i].y, corners[i].z, corners[i].w, uvs[i][0],
+                       uvs[i][1],    tint[0],      tint[1],      tint[2],      tint[3]};
     }
     state_->batcher.add(texture, quad.stencil, quad.stencil_ref, state_->viewport, vertices);
 }

@@ -33,11 +33,11 @@ namespace platform::render {
 
 // How to open the display.
 struct DisplayConfig {
-    int width = 1280;                  // requested size in screen coordinates
-    int height = 720;                  //
+    int width = 1280;                    // requested width in screen coordinates
+    int height = 720;                    // requested height in screen coordinates
     std::string title = "Tiny Pizzeria"; // window title
-    bool headless = false;             // true: no window, SDL's offscreen driver (Mesa software GL)
-    bool vsync = true;                 // wait for the monitor on swap (ignored headless)
+    bool headless = false; // true: no window, SDL's offscreen driver (Mesa software GL)
+    bool vsync = true;     // wait for the monitor on swap (ignored headless)
 };
 
 // A window (resizable) or an offscreen surface with a current OpenGL 3.3 core context.
@@ -58,6 +58,8 @@ public:
     bool headless() const { return headless_; }
     // Presents the finished frame.
     void swap();
+    // Makes this display's GL context current again (only needed beside other GL contexts).
+    void make_current();
 
 private:
     Display(SDL_Window* window, void* context, bool headless);
@@ -117,10 +119,10 @@ struct SpriteId {
 
 // How a draw uses the stencil buffer, for sprite masks.
 enum class StencilMode {
-    None,          // ignores the stencil
-    WriteMask,     // invisible; marks its opaque pixels with `stencil_ref`
-    InsideMask,    // visible only where the stencil equals `stencil_ref`
-    OutsideMask,   // visible only where the stencil differs from `stencil_ref`
+    None,        // ignores the stencil
+    WriteMask,   // invisible; marks its opaque pixels with `stencil_ref`
+    InsideMask,  // visible only where the stencil equals `stencil_ref`
+    OutsideMask, // visible only where the stencil differs from `stencil_ref`
 };
 
 // A rectangle of a sprite in normalised coordinates, origin bottom-left.
@@ -145,10 +147,10 @@ enum class TextAlign { Left, Center, Right };
 
 // How to lay out a text label.
 struct TextStyle {
-    int size_px = 32;        // font size of untagged text
-    int wrap_width_px = 0;   // lines break at spaces to fit; 0 = no wrapping
+    int size_px = 32;      // font size of untagged text
+    int wrap_width_px = 0; // lines break at spaces to fit; 0 = no wrapping
     TextAlign align = TextAlign::Left;
-    Color color;             // colour of untagged text
+    Color color; // colour of untagged text
 };
 
 // A text label rendered into a texture.
@@ -160,9 +162,9 @@ struct TextLabel {
 
 // Counts of the last finished frame, for benchmarks and tests.
 struct FrameStats {
-    int quads = 0;        // quads drawn
-    int draw_calls = 0;   // GL draw calls issued
-    int rasterised = 0;   // SVG textures rasterised during the frame
+    int quads = 0;      // quads drawn
+    int draw_calls = 0; // GL draw calls issued
+    int rasterised = 0; // SVG textures rasterised during the frame
 };
 
 // Where the renderer finds its files.

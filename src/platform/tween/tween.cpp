@@ -22,7 +22,7 @@ void clamp_seconds(float& seconds, std::string_view field, const std::string& wh
 
 } // namespace
 
-TweenHandle TweenService::start(TweenSpec settings) {
+TweenHandle TweenService::start(TweenSettings settings) {
     const std::string who = "tween \"" + settings.id + "\"";
     clamp_seconds(settings.duration, "duration", who);
     clamp_seconds(settings.delay, "delay", who);
@@ -53,7 +53,7 @@ void TweenService::update(float scaled_dt, float unscaled_dt) {
 }
 
 void TweenService::advance(Running& tween, float dt) {
-    const TweenSpec& settings = tween.settings;
+    const TweenSettings& settings = tween.settings;
     if (settings.alive && !settings.alive()) {
         tween.done = true;
         return;

@@ -23,7 +23,7 @@ enum class LoopType { Restart, PingPong };
 enum class TimeMode { Scaled, Unscaled };
 
 // Everything a tween needs; only `duration` and `apply` are usually set.
-struct TweenSpec {
+struct TweenSettings {
     // Whether the target still exists; once false the tween stops silently. Empty means always.
     std::function<bool()> alive;
     // Receives the eased progress: 0 at the start, 1 at the end (Back and Elastic pass beyond).
@@ -55,7 +55,7 @@ struct TweenHandle {
 class TweenService {
 public:
     // Starts a tween; it begins advancing at the next update. Bad numbers are logged and clamped.
-    TweenHandle start(TweenSpec settings);
+    TweenHandle start(TweenSettings settings);
     // Advances every running tween by the frame's game time and real time, in start order.
     void update(float scaled_dt, float unscaled_dt);
     // Stops one tween without its on-complete; safe from inside any tween callback.
@@ -69,7 +69,7 @@ public:
 
 private:
     struct Running {
-        TweenSpec settings;
+        TweenSettings settings;
         TweenHandle handle;
         double elapsed = 0;
         bool done = false;

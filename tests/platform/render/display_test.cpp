@@ -12,18 +12,19 @@ TEST(LetterboxViewport, KeepsTheAspectCentredInsideTheDrawable) {
         ViewportRect expected;
     };
     const Case cases[] = {
-        {1280, 720, 16.0f / 9.0f, {0, 0, 1280, 720}},  // same shape: no bars
-        {1000, 500, 1.0f, {250, 0, 500, 500}},         // wider window: bars left and right
-        {500, 1000, 1.0f, {0, 250, 500, 500}},         // taller window: bars top and bottom
+        {1280, 720, 16.0f / 9.0f, {0, 0, 1280, 720}}, // same shape: no bars
+        {1000, 500, 1.0f, {250, 0, 500, 500}},        // wider window: bars left and right
+        {500, 1000, 1.0f, {0, 250, 500, 500}},        // taller window: bars top and bottom
         {1920, 1200, 16.0f / 9.0f, {0, 60, 1920, 1080}},
-        {801, 600, 4.0f / 3.0f, {0, 0, 800, 600}},     // odd pixel left over goes to the right
-        {0, 600, 1.0f, {0, 0, 0, 600}},                // minimised window
-        {640, 480, 0.0f, {0, 0, 640, 480}},            // no aspect: whole drawable
+        {801, 600, 4.0f / 3.0f, {0, 0, 800, 600}}, // odd pixel left over goes to the right
+        {0, 600, 1.0f, {0, 0, 0, 600}},            // minimised window
+        {640, 480, 0.0f, {0, 0, 640, 480}},        // no aspect: whole drawable
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " @ " << c.aspect);
         const ViewportRect got = letterbox_viewport(c.width, c.height, c.aspect);
-        EXPECT_EQ(got, c.expected) << got.x << "," << got.y << " " << got.width << "x" << got.height;
+        EXPECT_EQ(got, c.expected)
+            << got.x << "," << got.y << " " << got.width << "x" << got.height;
     }
 }
 

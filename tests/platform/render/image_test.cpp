@@ -1,5 +1,4 @@
 #include "platform/render/renderer.h"
-
 #include "render_test_support.h"
 
 #include <filesystem>

@@ -53,8 +53,9 @@ protected:
     static void SetUpTestSuite() {
         display_ = Display::create({.width = kSize, .height = kSize, .headless = true}).release();
         ASSERT_NE(display_, nullptr);
-        renderer_ = Renderer::create(*display_, {PIZZERIA_SOURCE_DIR "/tests/platform/render/fixtures"})
-                        .release();
+        renderer_ =
+            Renderer::create(*display_, {PIZZERIA_SOURCE_DIR "/tests/platform/render/fixtures"})
+                .release();
         ASSERT_NE(renderer_, nullptr);
     }
     static void TearDownTestSuite() {

@@ -1,5 +1,4 @@
 #include "platform/render/renderer.h"
-
 #include "render_test_support.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -157,7 +156,8 @@ TEST_F(SpriteBatching, ManySpritesOfOneTextureTakeOneDrawCall) {
     const SpriteId sprite = renderer_->load_sprite("white_square.svg");
     Renderer& renderer = begin_pixel_frame();
     for (int i = 0; i < 10000; ++i) {
-        renderer.draw_quad(pixel_quad(sprite, static_cast<float>(i % 60), static_cast<float>(i % 50), 4, 4));
+        renderer.draw_quad(
+            pixel_quad(sprite, static_cast<float>(i % 60), static_cast<float>(i % 50), 4, 4));
     }
     renderer.end_frame();
 
@@ -229,8 +229,7 @@ TEST_F(TextLabels, LabelHasInkInItsColourAndIsCached) {
     const TextLabel label = renderer_->render_text("Hi <b>pizza</b>", style);
     EXPECT_GT(label.width_px, 20);
     EXPECT_GT(label.height_px, 10);
-    EXPECT_EQ(renderer_->sprite_size_px(label.sprite),
-              Vector2(label.width_px, label.height_px));
+    EXPECT_EQ(renderer_->sprite_size_px(label.sprite), Vector2(label.width_px, label.height_px));
     EXPECT_EQ(renderer_->render_text("Hi <b>pizza</b>", style).sprite, label.sprite);
     EXPECT_NE(renderer_->render_text("Hi <b>pizza</b>", {.size_px = 12}).sprite, label.sprite);
 
@@ -254,6 +253,20 @@ TEST_F(TextLabels, WrappingBreaksLinesAtTheWrapWidth) {
 
     EXPECT_EQ(wrapped.width_px, 60);
     EXPECT_GE(wrapped.height_px, 3 * one_line.height_px);
+}
+
+TEST_F(TextLabels, LabelStaysWhileDrawnAndIsDroppedOnceUnused) {
+    const TextLabel kept = renderer_->render_text("kept", {.size_px = 16});
+    const TextLabel dropped = renderer_->render_text("dropped", {.size_px = 16});
+    for (int i = 0; i < 400; ++i) {
+        draw_frame({pixel_quad(kept.sprite, 0, 0, 8, 8)});
+    }
+
+    EXPECT_EQ(renderer_->sprite_size_px(kept.sprite), Vector2(kept.width_px, kept.height_px));
+    EXPECT_EQ(renderer_->sprite_size_px(dropped.sprite), Vector2(0, 0));
+    const Image frame = draw_frame({pixel_quad(dropped.sprite, 0, 0, 64, 64)});
+    EXPECT_EQ(pixel_at(frame, 32, 32), kBlack);
+    EXPECT_NE(renderer_->render_text("dropped", {.size_px = 16}).sprite, dropped.sprite);
 }
 
 } // namespace

@@ -17,8 +17,8 @@ using ::testing::Pointwise;
 // A service plus a log of what each tween applied and when it completed.
 class TweenTest : public ::testing::Test {
 protected:
-    TweenSpec recorded(std::string name, float duration) {
-        TweenSpec settings;
+    TweenSettings recorded(std::string name, float duration) {
+        TweenSettings settings;
         settings.duration = duration;
         settings.id = name;
         settings.apply = [this, name](float p) {
@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(TweenTest, ProgressFollowsTheEaseAndEndsOnExactlyOneThenCompletesOnce) {
-    TweenSpec settings = recorded("a", 1);
+    TweenSettings settings = recorded("a", 1);
     settings.ease = Ease::OutQuad;
     const TweenHandle handle = service.start(settings);
     EXPECT_TRUE(applied["a"].empty());
@@ -56,7 +56,7 @@ TEST_F(TweenTest, ProgressFollowsTheEaseAndEndsOnExactlyOneThenCompletesOnce) {
 }
 
 TEST_F(TweenTest, DelayWaitsWithoutApplying) {
-    TweenSpec settings = recorded("a", 1);
+    TweenSettings settings = recorded("a", 1);
     settings.delay = 0.5f;
     service.start(settings);
     service.update(0.4f, 0.4f);
@@ -89,7 +89,7 @@ TEST_F(TweenTest, EachTweenFollowsItsOwnClock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode == TimeMode::Scaled ? "scaled" : "unscaled");
         applied.clear();
-        TweenSpec settings = recorded("a", 1);
+        TweenSettings settings = recorded("a", 1);
         settings.time_mode = c.mode;
         const TweenHandle handle = service.start(settings);
         for (int frame = 0; frame < 3; ++frame) {
@@ -117,7 +117,7 @@ TEST_F(TweenTest, LoopsRestartOrRunBackAndCompleteAfterTheLast) {
         SCOPED_TRACE(c.name);
         applied.clear();
         events.clear();
-        TweenSpec settings = recorded("a", 1);
+        TweenSettings settings = recorded("a", 1);
         settings.loop_type = c.type;
         settings.loops = c.loops;
         service.start(settings);
@@ -132,7 +132,7 @@ TEST_F(TweenTest, LoopsRestartOrRunBackAndCompleteAfterTheLast) {
 }
 
 TEST_F(TweenTest, EndlessLoopNeverCompletes) {
-    TweenSpec settings = recorded("a", 1);
+    TweenSettings settings = recorded("a", 1);
     settings.loops = -1;
     settings.loop_type = LoopType::PingPong;
     const TweenHandle handle = service.start(settings);
@@ -174,7 +174,7 @@ TEST_F(TweenTest, DestroyedTargetStopsTheTweenSilently) {
     std::vector<std::string> errors;
     set_log_sink([&](LogLevel, std::string_view, std::string_view m) { errors.emplace_back(m); });
     bool target_exists = true;
-    TweenSpec settings = recorded("a", 1);
+    TweenSettings settings = recorded("a", 1);
     settings.alive = [&] { return target_exists; };
     const TweenHandle handle = service.start(settings);
     service.update(0.5f, 0.5f);
@@ -189,7 +189,7 @@ TEST_F(TweenTest, DestroyedTargetStopsTheTweenSilently) {
 }
 
 TEST_F(TweenTest, TweensStartedFromCallbacksBeginAtTheNextUpdate) {
-    TweenSpec first = recorded("first", 1);
+    TweenSettings first = recorded("first", 1);
     first.apply = [this](float) {
         if (!applied.contains("from apply")) {
             applied["from apply"];
@@ -210,11 +210,11 @@ TEST_F(TweenTest, TweensStartedFromCallbacksBeginAtTheNextUpdate) {
 TEST_F(TweenTest, CancellingFromCallbacksTakesEffectAtOnce) {
     TweenHandle later;
     TweenHandle self;
-    TweenSpec canceller = recorded("canceller", 1);
+    TweenSettings canceller = recorded("canceller", 1);
     canceller.apply = [&](float) { service.cancel(later); };
-    TweenSpec self_cancelling = recorded("self", 1);
+    TweenSettings self_cancelling = recorded("self", 1);
     self_cancelling.apply = [&](float) { service.cancel(self); };
-    TweenSpec killer = recorded("killer", 0);
+    TweenSettings killer = recorded("killer", 0);
     killer.on_complete = [&] { service.kill_all(); };
 
     service.start(canceller);
@@ -243,15 +243,15 @@ TEST_F(TweenTest, KillAllStopsEverythingWithoutOnComplete) {
 TEST_F(TweenTest, NonsenseTimingIsLoggedWithTheIdAndPlaysOnce) {
     struct Case {
         const char* what;
-        void (*spoil)(TweenSpec&);
+        void (*spoil)(TweenSettings&);
     };
     const Case cases[] = {
-        {"negative duration", [](TweenSpec& s) { s.duration = -1; }},
+        {"negative duration", [](TweenSettings& s) { s.duration = -1; }},
         {"NaN duration",
-         [](TweenSpec& s) { s.duration = std::numeric_limits<float>::quiet_NaN(); }},
-        {"negative delay", [](TweenSpec& s) { s.delay = -2; }},
-        {"zero loops", [](TweenSpec& s) { s.loops = 0; }},
-        {"loops below -1", [](TweenSpec& s) { s.loops = -3; }},
+         [](TweenSettings& s) { s.duration = std::numeric_limits<float>::quiet_NaN(); }},
+        {"negative delay", [](TweenSettings& s) { s.delay = -2; }},
+        {"zero loops", [](TweenSettings& s) { s.loops = 0; }},
+        {"loops below -1", [](TweenSettings& s) { s.loops = -3; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,7 +259,7 @@ TEST_F(TweenTest, NonsenseTimingIsLoggedWithTheIdAndPlaysOnce) {
         set_log_sink(
             [&](LogLevel, std::string_view, std::string_view m) { errors.emplace_back(m); });
         events.clear();
-        TweenSpec settings = recorded("spoilt", 0.5f);
+        TweenSettings settings = recorded("spoilt", 0.5f);
         c.spoil(settings);
         service.start(settings);
         service.update(1, 1);

@@ -2,6 +2,7 @@
 
 #include "platform/engine/log.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <epoxy/gl.h>
@@ -34,7 +35,10 @@ uniform sampler2D sprite;
 uniform float alpha_cutoff;
 out vec4 color;
 void main() {
-    color = texture(sprite, frag_uv) * frag_tint + alpha_cutoff*0.0;
+    color = texture(sprite, frag_uv) * frag_tint;
+    if (color.a <= alpha_cutoff) {
+        discard;
+    }
 }
 )";
 
@@ -152,7 +156,8 @@ void QuadBatcher::apply_stencil(StencilMode stencil, std::uint8_t ref) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         break;
     }
-    glUniform1f(alpha_cutoff_location_, stencil == StencilMode::WriteMask ? kMaskCutoff : kNoCutoff);
+    glUniform1f(alpha_cutoff_location_,
+                stencil == StencilMode::WriteMask ? kMaskCutoff : kNoCutoff);
 }
 
 int QuadBatcher::draw() {
@@ -162,20 +167,26 @@ int QuadBatcher::draw() {
     glUseProgram(program_);
     glBindVertexArray(vertex_array_);
     glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
-    // A fresh store each frame lets the driver hand over new memory instead of waiting for the
-    // previous frame's draws to finish reading the old one.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
+    // Orphaning a store of the same size each frame lets the driver recycle memory instead of
+    // waiting for the previous frame to finish reading it; the size only grows.
+    const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
+    vertex_capacity_bytes_ =
+        std::max(vertex_capacity_bytes_,
+                 static_cast<GLsizeiptr>(std::bit_ceil(static_cast<std::size_t>(bytes))));
+    glBufferData(GL_ARRAY_BUFFER, vertex_capacity_bytes_, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
     if (quad_count() > index_capacity_quads_) {
-        index_capacity_quads_ = static_cast<int>(std::bit_ceil(static_cast<unsigned>(quad_count())));
+        index_capacity_quads_ =
+            static_cast<int>(std::bit_ceil(static_cast<unsigned>(quad_count())));
         std::vector<GLuint> indices;
         indices.reserve(static_cast<std::size_t>(index_capacity_quads_) * 6);
         for (GLuint quad = 0; quad < static_cast<GLuint>(index_capacity_quads_); ++quad) {
             const GLuint base = quad * 4;
             indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
         }
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
-                     indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                     GL_STATIC_DRAW);
     }
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

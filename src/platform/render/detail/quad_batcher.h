@@ -4,6 +4,7 @@
 
 #include "platform/render/renderer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -49,6 +50,7 @@ private:
     unsigned index_buffer_ = 0;
     int alpha_cutoff_location_ = -1;
     int index_capacity_quads_ = 0;
+    std::ptrdiff_t vertex_capacity_bytes_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
 };

@@ -49,18 +49,24 @@ struct Styles {
             ++bold_depth;
             return true;
         }
-        if (tag == "/b") {
-            return bold_depth > 0 && (--bold_depth, true);
+        if (tag == "/b" && bold_depth > 0) {
+            --bold_depth;
+            return true;
         }
-        if (tag == "/color") {
-            return colors.size() > 1 && (colors.pop_back(), true);
+        if (tag == "/color" && colors.size() > 1) {
+            colors.pop_back();
+            return true;
         }
-        if (tag == "/size") {
-            return sizes.size() > 1 && (sizes.pop_back(), true);
+        if (tag == "/size" && sizes.size() > 1) {
+            sizes.pop_back();
+            return true;
         }
         if (tag.starts_with("color=")) {
             const std::optional<Color> color = parse_hex_color(tag.substr(6));
-            return color && (colors.push_back(*color), true);
+            if (color) {
+                colors.push_back(*color);
+            }
+            return color.has_value();
         }
         if (tag.starts_with("size=")) {
             const std::optional<int> size = parse_int(tag.substr(5));
@@ -91,7 +97,8 @@ std::vector<TextRun> parse_rich_text(std::string_view text, const Color& color, 
     while (i < text.size()) {
         if (text[i] == '<') {
             const std::size_t close = text.find('>', i + 1);
-            if (close != std::string_view::npos && styles.apply(text.substr(i + 1, close - i - 1))) {
+            if (close != std::string_view::npos &&
+                styles.apply(text.substr(i + 1, close - i - 1))) {
                 i = close + 1;
                 continue;
             }

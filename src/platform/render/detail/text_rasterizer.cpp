@@ -5,8 +5,8 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <fontconfig/fontconfig.h>
+#include <functional>
 
 namespace platform::render::detail {
 namespace {
@@ -136,15 +136,16 @@ void composite(const SDL_Surface& glyphs, const Color& color, int x, int y,
         if (cy < 0 || cy >= canvas.height) {
             continue;
         }
-        const auto* source =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs.pixels) + row * glyphs.pitch);
+        const auto* source = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(glyphs.pixels) + row * glyphs.pitch);
         for (int column = 0; column < glyphs.w; ++column) {
             const int cx = x + column;
             const float coverage = static_cast<float>(source[column] >> 24) / 255.0f;
             if (cx < 0 || cx >= canvas.width || coverage <= 0.0f) {
                 continue;
             }
-            std::uint8_t* out = &canvas.rgba[(static_cast<std::size_t>(cy) * canvas.width + cx) * 4];
+            std::uint8_t* out =
+                &canvas.rgba[(static_cast<std::size_t>(cy) * canvas.width + cx) * 4];
             const float keep = 1.0f - scale[3] * coverage;
             for (int c = 0; c < 4; ++c) {
                 const float value = scale[c] * coverage * 255.0f + out[c] * keep;
@@ -213,8 +214,8 @@ PremultipliedPixels TextRasterizer::render(const std::vector<TextRun>& runs,
             usable.push_back(run);
         }
     }
-    const std::vector<Piece> pieces =
-        split_into_pieces(usable, [this](const TextRun& run) { return font(run.size_px, run.bold); });
+    const std::vector<Piece> pieces = split_into_pieces(
+        usable, [this](const TextRun& run) { return font(run.size_px, run.bold); });
     std::vector<Line> lines = break_into_lines(pieces, style.wrap_width_px);
 
     int width = std::max(style.wrap_width_px, 0);
@@ -251,8 +252,8 @@ PremultipliedPixels TextRasterizer::render(const std::vector<TextRun>& runs,
                 continue;
             }
             if (piece->kind == Piece::Kind::Word) {
-                SDL_Surface* glyphs =
-                    TTF_RenderUTF8_Blended(piece->font, piece->text.c_str(), SDL_Color{255, 255, 255, 255});
+                SDL_Surface* glyphs = TTF_RenderUTF8_Blended(piece->font, piece->text.c_str(),
+                                                             SDL_Color{255, 255, 255, 255});
                 if (glyphs != nullptr) {
                     composite(*glyphs, piece->run->color, x,
                               top + line.ascent - TTF_FontAscent(piece->font), canvas);

@@ -26,8 +26,8 @@ constexpr std::uint64_t kLabelLifetimeFrames = 180;
 enum class Filter { Smooth, Bilinear, Blocky };
 
 // Uploads premultiplied pixels, rows from the top, so texture row 0 is the image's top.
-unsigned upload(int width, int height, const void* data, int row_pixels, GLenum format,
-                GLenum type, Filter filter) {
+unsigned upload(int width, int height, const void* data, int row_pixels, GLenum format, GLenum type,
+                Filter filter) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -272,21 +272,27 @@ unsigned TextureStore::texture_for(SpriteId id, Vector2 screen_px) {
                                         screen_px.y * larger / entry->size_px.y)
                              : larger;
     const int bucket = size_bucket(needed);
-    if (const auto found = entry->buckets.find(bucket); found != entry->buckets.end()) {
-        return found->second;
+    if (bucket == entry->last_bucket) {
+        return entry->last_bucket_texture;
     }
-    const unsigned texture = rasterise(*entry, bucket);
-    if (entry->kind == Kind::Placeholder) {
-        return checker_;
+    auto found = entry->buckets.find(bucket);
+    if (found == entry->buckets.end()) {
+        const unsigned texture = rasterise(*entry, bucket);
+        if (entry->kind == Kind::Placeholder) {
+            return checker_;
+        }
+        found = entry->buckets.emplace(bucket, texture).first;
     }
-    entry->buckets.emplace(bucket, texture);
-    return texture;
+    entry->last_bucket = bucket;
+    entry->last_bucket_texture = found->second;
+    return found->second;
 }
 
 unsigned TextureStore::rasterise(Entry& entry, int bucket) {
     const float larger = std::max(entry.size_px.x, entry.size_px.y);
     const int width = std::max(1, static_cast<int>(std::lround(entry.size_px.x / larger * bucket)));
-    const int height = std::max(1, static_cast<int>(std::lround(entry.size_px.y / larger * bucket)));
+    const int height =
+        std::max(1, static_cast<int>(std::lround(entry.size_px.y / larger * bucket)));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cairo = cairo_create(surface);
     const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
@@ -310,6 +316,7 @@ unsigned TextureStore::rasterise(Entry& entry, int bucket) {
             glDeleteTextures(1, &old);
         }
         entry.buckets.clear();
+        entry.last_bucket = 0;
         g_object_unref(entry.svg);
         entry.svg = nullptr;
         entry.kind = Kind::Placeholder;

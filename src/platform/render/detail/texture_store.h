@@ -52,10 +52,12 @@ private:
         Vector2 size_px{0, 0};
         RsvgHandle* svg = nullptr;
         std::map<int, unsigned> buckets; // larger side in pixels -> texture, SVG only
-        unsigned texture = 0;            // raster, pixels and labels
+        int last_bucket = 0;             // the bucket drawn last, looked up first
+        unsigned last_bucket_texture = 0;
+        unsigned texture = 0; // raster, pixels and labels
         std::string label_key;
         std::uint64_t last_used = 0;
-        std::string origin;              // path, for error lines
+        std::string origin; // path, for error lines
     };
 
     SpriteId add(Entry entry);
@@ -66,7 +68,7 @@ private:
     unsigned rasterise(Entry& entry, int bucket);
 
     std::filesystem::path assets_root_;
-    std::vector<Entry> entries_; // index = id - 1
+    std::vector<Entry> entries_;                        // index = id - 1
     std::unordered_map<std::string, SpriteId> by_path_; // "svg:" or "image:" + path
     unsigned white_ = 0;
     unsigned checker_ = 0;

@@ -21,7 +21,8 @@ TEST(RichText, SplitsTextIntoStyledRuns) {
     const Case cases[] = {
         {"plain", {{"plain", kBase, false, 20}}},
         {"", {}},
-        {"a <b>bold</b> b", {{"a ", kBase, false, 20}, {"bold", kBase, true, 20}, {" b", kBase, false, 20}}},
+        {"a <b>bold</b> b",
+         {{"a ", kBase, false, 20}, {"bold", kBase, true, 20}, {" b", kBase, false, 20}}},
         {"<color=#FF0000>red</color>", {{"red", kRed, false, 20}}},
         {"<color=#00ff0080>x</color>", {{"x", kHalfGreen, false, 20}}},
         {"<size=40>big</size>", {{"big", kBase, false, 40}}},

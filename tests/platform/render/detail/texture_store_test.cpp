@@ -10,8 +10,9 @@ TEST(SizeBucket, RoundsUpToAPowerOfTwoWithinLimits) {
         float needed_px;
         int bucket;
     };
-    const Case cases[] = {{0, 16}, {-5, 16}, {3, 16}, {16, 16}, {16.2f, 16}, {16.5f, 32}, {32, 32}, {32.001f, 32},
-                          {33, 64}, {1000, 1024}, {2048, 2048}, {9000, 2048}};
+    const Case cases[] = {{0, 16},     {-5, 16},     {3, 16},      {16, 16},
+                          {16.2f, 16}, {16.5f, 32},  {32, 32},     {32.001f, 32},
+                          {33, 64},    {1000, 1024}, {2048, 2048}, {9000, 2048}};
     for (const Case& c : cases) {
         EXPECT_EQ(size_bucket(c.needed_px), c.bucket) << c.needed_px;
     }

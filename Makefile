@@ -1,0 +1,82 @@
+# A thin wrapper over CMake and Ninja: the commands the README names.
+
+BUILD := build
+ASAN_BUILD := build-asan
+JOBS := $(shell nproc)
+CMAKE_FLAGS ?=
+
+# With a display the game opens a window; without one it plays the first level by itself
+# and saves its last frame.
+ifeq ($(strip $(DISPLAY)$(WAYLAND_DISPLAY)),)
+PLAY_ARGS ?= --headless --scene GameOriginal --complete-goals --screenshot out/last-frame.png
+else
+PLAY_ARGS ?=
+endif
+
+# Tests draw through SDL's offscreen driver and play no sound.
+TEST_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# Mesa allocates for the life of the process under the offscreen driver; only its libraries
+# are suppressed, so every leak of ours still fails the run.
+SANITIZER_ENV := $(TEST_ENV) \
+	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/asan/lsan.supp:print_suppressions=0
+
+.PHONY: build play test test-unit test-asan test-e2e bench format clean
+
+# Re-run when the package list changes.
+$(BUILD)/.bootstrapped: scripts/bootstrap
+	scripts/bootstrap
+	@mkdir -p $(BUILD)
+	@touch $@
+
+$(BUILD)/build.ninja: | $(BUILD)/.bootstrapped
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+build: $(BUILD)/.bootstrapped $(BUILD)/build.ninja
+	ninja -C $(BUILD)
+
+play: build
+	@mkdir -p out
+	$(BUILD)/pizzeria $(PLAY_ARGS)
+
+# Every suite runs even when an earlier one fails; the last line says what failed.
+test:
+	@$(MAKE) --no-print-directory build || { echo "make test: FAILED: build"; exit 1; }
+	@failed=""; \
+	$(MAKE) --no-print-directory test-unit || failed="$$failed unit"; \
+	$(MAKE) --no-print-directory test-asan || failed="$$failed sanitizers"; \
+	$(MAKE) --no-print-directory test-e2e || failed="$$failed end-to-end"; \
+	if [ -n "$$failed" ]; then \
+		echo "make test: FAILED:$$failed"; exit 1; \
+	else \
+		echo "make test: all tests passed (unit, sanitizers, end-to-end)"; \
+	fi
+
+test-unit: build
+	$(TEST_ENV) ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+test-asan: $(BUILD)/.bootstrapped
+	@test -f $(ASAN_BUILD)/build.ninja || \
+		cmake -S . -B $(ASAN_BUILD) -G Ninja -DPIZZERIA_SANITIZE=ON $(CMAKE_FLAGS)
+	$(SANITIZER_ENV) ninja -C $(ASAN_BUILD)
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
+
+test-e2e: build
+	@if [ -x tests/e2e/run ]; then \
+		$(TEST_ENV) PIZZERIA=$(CURDIR)/$(BUILD)/pizzeria tests/e2e/run; \
+	fi
+
+bench: build
+	@for exe in $(BUILD)/bunnymark $(BUILD)/bench_*; do \
+		if [ -f "$$exe" ] && [ -x "$$exe" ]; then \
+			echo "== $$exe"; "$$exe" || exit 1; \
+		fi; \
+	done
+
+format:
+	find src app tests bench tools \( -name '*.cpp' -o -name '*.h' \) -print0 | \
+		xargs -0 -r clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) out

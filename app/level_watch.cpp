@@ -1,0 +1,53 @@
+#include "level_watch.h"
+
+#include "level_play/LevelManager.h"
+
+#include <cstdio>
+
+void LevelWatch::complete_current_stage() {
+    LevelManager* level = LevelManager::instance.get();
+    if (!level || level->stageIndex >= static_cast<int>(level->levelStages.size())) {
+        return;
+    }
+    const auto goals = level->levelStages[level->stageIndex].goals.size();
+    for (std::size_t i = 0; i < goals; ++i) {
+        level->CompleteGoal(static_cast<int>(i));
+    }
+}
+
+void LevelWatch::after_frame(platform::World& world) {
+    LevelManager* level = LevelManager::instance.get();
+    if (!level) {
+        return;
+    }
+    if (level != seen_level_) {
+        seen_level_ = level;
+        seen_stage_ = -1;
+        finished_ = false;
+    }
+    const int count = static_cast<int>(level->levelStages.size());
+    if (level->stageIndex != seen_stage_) {
+        if (seen_stage_ >= 0 && seen_stage_ < count) {
+            std::printf("stage %d \"%s\" won\n", seen_stage_,
+                        level->GetStageName(seen_stage_).c_str());
+        }
+        seen_stage_ = level->stageIndex;
+        if (seen_stage_ < count) {
+            std::printf("stage %d \"%s\" started\n", seen_stage_,
+                        level->GetStageName(seen_stage_).c_str());
+            const auto& stage = level->levelStages[seen_stage_];
+            // Goals are completed once the stage's objects have all come in.
+            complete_at_ = world.time().time() + stage.stageStartDelay +
+                           stage.spawnDelay * static_cast<double>(stage.spawnObjects.size()) + 0.5;
+        } else {
+            std::printf("level finished\n");
+            finished_ = true;
+            complete_at_.reset();
+        }
+        std::fflush(stdout);
+    }
+    if (complete_goals_ && complete_at_ && world.time().time() >= *complete_at_) {
+        complete_at_.reset();
+        complete_current_stage();
+    }
+}

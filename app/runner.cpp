@@ -1,0 +1,174 @@
+#include "runner.h"
+
+#include "level_watch.h"
+#include "platform/engine/log.h"
+#include "platform/engine/reflection.h"
+#include "platform/engine/settings.h"
+#include "platform/engine/world.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene/sprite_renderer.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+// The build's scene list: scene number -> scene file.
+const std::vector<std::string> build_scenes{"MainMenu",      "GameOriginal", "GameHalloween",
+                                            "GameChristmas", "GameCandy",    "GameUnicorn",
+                                            "GameAnimals",   "GameUSA"};
+
+fs::path assets_folder() {
+    if (const char* env = std::getenv("PIZZERIA_ASSETS")) {
+        return env;
+    }
+    const fs::path beside = fs::path(PIZZERIA_SOURCE_DIR) / "assets";
+    return fs::exists(beside) ? beside : fs::current_path() / "assets";
+}
+
+fs::path data_folder(const Options& options) {
+    if (options.data_dir) {
+        return *options.data_dir;
+    }
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return fs::path(xdg) / "tiny-pizzeria";
+    }
+    const char* home = std::getenv("HOME");
+    return fs::path(home ? home : ".") / ".local/share/tiny-pizzeria";
+}
+
+bool display_available() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+int scene_number(const std::string& name) {
+    auto it = std::find(build_scenes.begin(), build_scenes.end(), name);
+    return it == build_scenes.end() ? -1 : static_cast<int>(it - build_scenes.begin());
+}
+
+// Handles the window's own events; returns false when the player closed the window.
+bool pump_events(World& world, render::Display& display) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_KEYDOWN:
+            // A developer's shortcut: G wins the current stage.
+            if (event.key.keysym.sym == SDLK_g) {
+                LevelWatch::complete_current_stage();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    world.screen().width = display.drawable_width();
+    world.screen().height = display.drawable_height();
+    return true;
+}
+
+} // namespace
+
+int run(const Options& options) {
+    const fs::path assets = assets_folder();
+    const fs::path data = data_folder(options);
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    try {
+        settings().load({assets / "settings.json", data / "settings.json"}, options.set);
+    } catch (const DataError& e) {
+        log_error("settings", e.what());
+        return 2;
+    }
+    set_sorting_layers(settings().get<std::vector<std::string>>(
+        "sortingLayers", {"Background", "Default", "Items", "Toppings", "Foreground", "Front"}));
+    prefs::set_preferences(std::make_unique<prefs::PreferencesStore>(data / "prefs.json"));
+
+    const bool headless = options.headless || !display_available();
+    // With no frame count and no window, the program plays the first level by itself.
+    const bool self_play = headless && !options.frames && !options.input;
+    std::string scene = options.scene.value_or(self_play ? "GameOriginal" : build_scenes[0]);
+    const int scene_index = scene_number(scene);
+    if (scene_index < 0) {
+        log_error("app", "unknown scene '" + scene + "'");
+        return 2;
+    }
+
+    auto display =
+        render::Display::create({options.width, options.height, "Tiny Pizzeria", headless, true});
+    if (!display) {
+        return 1;
+    }
+    auto renderer = render::Renderer::create(*display, {assets});
+    if (!renderer) {
+        return 1;
+    }
+    World world({assets, build_scenes});
+    world.screen().width = display->drawable_width();
+    world.screen().height = display->drawable_height();
+    const std::optional<double> fixed = options.fixed_dt ? options.fixed_dt
+                                        : headless       ? std::optional<double>(1.0 / 60.0)
+                                                         : std::nullopt;
+    world.time().set_fixed_frame_delta(fixed);
+    SceneRenderer scene_renderer(world, *renderer);
+    world.add_hooks(scene_renderer);
+    try {
+        world.open_scene(scene_index);
+    } catch (const DataError& e) {
+        log_error("app", e.what());
+        return 2;
+    }
+
+    LevelWatch watch(options.complete_goals || self_play);
+    // A self-playing run stops a second after the level is won, or after ten minutes of play.
+    const double give_up_after = 600;
+    std::optional<double> stop_at;
+    for (int frame = 1;; ++frame) {
+        if (!pump_events(world, *display)) {
+            break;
+        }
+        const Uint64 started = SDL_GetPerformanceCounter();
+        world.step();
+        prefs::preferences().flush_if_dirty();
+        watch.after_frame(world);
+
+        bool last = options.frames && frame >= *options.frames;
+        if (self_play) {
+            if (watch.level_finished() && !stop_at) {
+                stop_at = world.time().unscaled_time() + 1.0;
+            }
+            last = last || (stop_at && world.time().unscaled_time() >= *stop_at) ||
+                   world.time().unscaled_time() > give_up_after;
+        }
+        if (last && options.screenshot) {
+            if (!render::write_png(*options.screenshot, renderer->read_pixels())) {
+                return 1;
+            }
+            std::printf("screenshot saved to %s\n", options.screenshot->c_str());
+        }
+        display->swap();
+        if (last) {
+            break;
+        }
+        if (!headless && !fixed) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - started) /
+                                 static_cast<double>(SDL_GetPerformanceFrequency());
+            const double budget = 1.0 / std::max(1, world.time().target_frame_rate());
+            if (spent < budget) {
+                SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+            }
+        }
+    }
+    prefs::preferences().save();
+    return 0;
+}

@@ -1,0 +1,112 @@
+// Frame cost of the shipped level scene, headless at 1280x720 on the software rasteriser:
+// update alone, update plus drawing, scene load time, start-up to first frame, peak memory.
+// Run: build/bench_scenes [frames]
+#include "level_play/LevelManager.h"
+#include "platform/engine/world.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene/sprite_renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <epoxy/gl.h>
+#include <numeric>
+#include <sys/resource.h>
+#include <vector>
+
+using namespace platform;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const std::vector<std::string> scenes{"MainMenu",  "GameOriginal", "GameHalloween", "GameChristmas",
+                                      "GameCandy", "GameUnicorn",  "GameAnimals",   "GameUSA"};
+
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Summary {
+    double mean, p99, worst;
+};
+
+Summary summarise(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    const double mean =
+        std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
+    return {mean, samples[static_cast<std::size_t>(0.99 * static_cast<double>(samples.size() - 1))],
+            samples.back()};
+}
+
+// Plays frames of the level, winning each stage once its objects are in, and times each one.
+std::vector<double> time_frames(World& world, int frames, bool draw) {
+    std::vector<double> samples;
+    samples.reserve(frames);
+    for (int i = 0; i < frames; ++i) {
+        if (i % 150 == 149) {
+            if (LevelManager* level = LevelManager::instance.get()) {
+                for (int g = 0; g < 4; ++g) {
+                    level->CompleteGoal(g);
+                }
+            }
+        }
+        const auto start = Clock::now();
+        world.step();
+        if (draw) {
+            glFinish();
+        }
+        samples.push_back(ms_since(start));
+    }
+    return samples;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto process_start = Clock::now();
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 1200;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto assets = std::filesystem::path(PIZZERIA_SOURCE_DIR) / "assets";
+    prefs::set_preferences(nullptr);
+
+    auto display = render::Display::create({1280, 720, "bench", true, false});
+    auto renderer = display ? render::Renderer::create(*display, {assets}) : nullptr;
+    if (!renderer) {
+        std::fprintf(stderr, "no display\n");
+        return 1;
+    }
+    World world({assets, scenes});
+    world.time().set_fixed_frame_delta(1.0 / 60.0);
+    SceneRenderer drawing(world, *renderer);
+    world.add_hooks(drawing);
+    world.open_scene(1);
+    world.step();
+    glFinish();
+    const double startup_ms = ms_since(process_start);
+
+    std::vector<double> loads;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = Clock::now();
+        world.open_scene(1);
+        loads.push_back(ms_since(start));
+    }
+    const Summary with_draw = summarise(time_frames(world, frames, true));
+    world.open_scene(1);
+    world.remove_hooks(drawing);
+    const Summary update_only = summarise(time_frames(world, frames, false));
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("GameOriginal, headless 1280x720, %d frames\n", frames);
+    std::printf("| measure | mean ms | p99 ms | worst ms |\n|---|---|---|---|\n");
+    std::printf("| update | %.3f | %.3f | %.3f |\n", update_only.mean, update_only.p99,
+                update_only.worst);
+    std::printf("| update + draw | %.3f | %.3f | %.3f |\n", with_draw.mean, with_draw.p99,
+                with_draw.worst);
+    std::printf("| scene load | %.2f | | %.2f |\n", summarise(loads).mean, summarise(loads).worst);
+    std::printf("| start-up to first frame | %.1f | | |\n", startup_ms);
+    std::printf("peak memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "game_flow/Level.h"
+
+REGISTER_COMPONENT(Level);

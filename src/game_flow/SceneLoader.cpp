@@ -1,0 +1,18 @@
+#include "game_flow/SceneLoader.h"
+
+void SceneLoader::LoadScene() {
+    QMSceneManager::LoadScene(scene);
+}
+
+void SceneLoader::LoadSceneDelayed(float delay) {
+    invoke("LoadScene", delay);
+}
+
+void SceneLoader::Reflect(platform::TypeBuilder<SceneLoader>& t) {
+    t.field("scene", &SceneLoader::scene)
+        .field("ButtonMenuSound", &SceneLoader::ButtonMenuSound)
+        .method("LoadScene", &SceneLoader::LoadScene)
+        .method("LoadSceneDelayed", &SceneLoader::LoadSceneDelayed);
+}
+
+REGISTER_COMPONENT(SceneLoader);

@@ -1,0 +1,174 @@
+#include "level_play/LevelManager.h"
+
+#include "game_flow/CameraController.h"
+#include "game_flow/CharacterAnimator.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/prefs/prefs.h"
+#include "platform/tween/transform_tweens.h"
+
+#include <algorithm>
+
+using namespace platform;
+
+void LevelManager::LevelStage::Reflect(Fields<LevelStage>& f) {
+    f.field("stageName", &LevelStage::stageName)
+        .field("cameraPoint", &LevelStage::cameraPoint)
+        .field("levelSound", &LevelStage::levelSound)
+        .field("hideObjects", &LevelStage::hideObjects)
+        .field("stageStartDelay", &LevelStage::stageStartDelay)
+        .field("spawnObjects", &LevelStage::spawnObjects)
+        .field("spawnDelay", &LevelStage::spawnDelay)
+        .field("goals", &LevelStage::goals)
+        .field("winDelay", &LevelStage::winDelay);
+}
+
+void LevelManager::Awake() {
+    instance = this;
+}
+
+void LevelManager::OnEnable() {
+    for (auto& handle : hideOnAwake) {
+        if (Object* o = handle.get()) {
+            o->set_active(false);
+        }
+    }
+}
+
+void LevelManager::Start() {
+    CameraController* camera = CameraController::instance.get();
+    if (camera && cameraIntroPoint) {
+        camera->transform().set_position(cameraIntroPoint->position());
+    }
+    start_routine(ActivateStage());
+}
+
+bool LevelManager::has_current_stage() const {
+    return stageIndex >= 0 && stageIndex < static_cast<int>(levelStages.size());
+}
+
+Routine LevelManager::ActivateStage() {
+    if (!has_current_stage()) {
+        co_return;
+    }
+    const int index = stageIndex;
+    LevelStage& stage = levelStages[index];
+    if (CameraController* camera = CameraController::instance.get(); camera && stage.cameraPoint) {
+        Transform* from =
+            index == 0 ? cameraIntroPoint.get() : levelStages[index - 1].cameraPoint.get();
+        const Vector3 start = from ? from->position() : camera->transform().position();
+        camera->MoveFromTo(start, stage.cameraPoint->position(), 1, tween::Ease::InOutQuad);
+        if (index > 0) {
+            tween::rotate(camera->transform(), stage.cameraPoint->euler_angles(), 1,
+                          {.ease = tween::Ease::InOutQuad});
+        }
+    }
+    for (auto& handle : stage.hideObjects) {
+        if (Object* o = handle.get()) {
+            o->set_active(false);
+        }
+    }
+    co_await wait_seconds(stage.stageStartDelay);
+    // The list is read through the index: a stage's objects may be destroyed while it spawns.
+    for (std::size_t i = 0; i < levelStages[index].spawnObjects.size(); ++i) {
+        if (Object* o = levelStages[index].spawnObjects[i].get()) {
+            o->set_active(true);
+        }
+        co_await wait_seconds(levelStages[index].spawnDelay);
+    }
+}
+
+void LevelManager::CompleteGoal(int goalIndex) {
+    if (!has_current_stage()) {
+        return;
+    }
+    auto& goals = levelStages[stageIndex].goals;
+    if (goalIndex < 0 || goalIndex >= static_cast<int>(goals.size())) {
+        return;
+    }
+    goals[goalIndex] = true;
+    CheckStageGoals();
+}
+
+void LevelManager::CompleteGoalWithCheck(int phaseIndex, int goalIndex) {
+    if (phaseIndex == stageIndex) {
+        CompleteGoal(goalIndex);
+    }
+}
+
+void LevelManager::CheckStageGoals() {
+    if (!has_current_stage()) {
+        return;
+    }
+    const LevelStage& stage = levelStages[stageIndex];
+    const int done = static_cast<int>(std::count(stage.goals.begin(), stage.goals.end(), true));
+    if (done >= static_cast<int>(stage.goals.size())) {
+        if (CharacterAnimator* character = CharacterAnimator::instance.get()) {
+            character->PlayHappyAnimation();
+        }
+        cancel_invoke("WinStage");
+        invoke("WinStage", stage.winDelay);
+    }
+}
+
+void LevelManager::WinStage() {
+    NextStage();
+    log_info("game", "CHECK SESSION");
+    auto& prefs = prefs::preferences();
+    if (prefs.get_int("FIRST_SESSION_V2", 0) == 1) {
+        log_info("game", "FIRST SESSION CONFIRMED");
+        if (stageIndex == 10) {
+            log_info("game", "SHOW RATE");
+            prefs.set_int("FIRST_SESSION_V2", 2);
+        }
+    }
+    start_routine(ActivateStage());
+}
+
+void LevelManager::NextStage() {
+    if (!has_current_stage()) {
+        return;
+    }
+    ++stageIndex;
+    float delay = 0;
+    if (stageIndex == 2) {
+        delay = 4;
+    } else if (stageIndex == 3) {
+        delay = 3;
+    } else if (stageIndex >= 4 && stageIndex <= 8) {
+        delay = 2;
+    }
+    if (delay > 0) {
+        invoke("StartNextOnboarding", delay);
+    } else {
+        StartNextOnboarding();
+    }
+}
+
+void LevelManager::StartNextOnboarding() {
+    if (stageIndex > 8) {
+        prefs::preferences().set_int("ONBOARDINGFINISHED", 1);
+    }
+}
+
+std::string LevelManager::GetStageName(int stage) const {
+    if (stage < 0 || stage >= static_cast<int>(levelStages.size())) {
+        return {};
+    }
+    return levelStages[stage].stageName;
+}
+
+void LevelManager::Reflect(TypeBuilder<LevelManager>& t) {
+    t.field("cameraIntroPoint", &LevelManager::cameraIntroPoint)
+        .field("hideOnAwake", &LevelManager::hideOnAwake)
+        .field("levelStages", &LevelManager::levelStages)
+        .field("stageIndex", &LevelManager::stageIndex)
+        .method("CompleteGoal", &LevelManager::CompleteGoal)
+        .method("CompleteGoalWithCheck", &LevelManager::CompleteGoalWithCheck)
+        .method("CheckStageGoals", &LevelManager::CheckStageGoals)
+        .method("SetStage", &LevelManager::SetStage)
+        .method("WinStage", &LevelManager::WinStage)
+        .method("StartNextOnboarding", &LevelManager::StartNextOnboarding);
+}
+
+REGISTER_COMPONENT(LevelManager);

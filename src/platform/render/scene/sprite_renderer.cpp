@@ -1,0 +1,178 @@
+#include "platform/render/scene/sprite_renderer.h"
+
+#include "platform/engine/log.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene/camera.h"
+#include "platform/ui/ui.h"
+
+#include <algorithm>
+#include <set>
+
+namespace platform {
+namespace {
+
+std::vector<std::string>& sorting_layers() {
+    static std::vector<std::string> layers{"Background", "Default",    "Items",
+                                           "Toppings",   "Foreground", "Front"};
+    return layers;
+}
+
+} // namespace
+
+int sorting_layer_index(std::string_view name) {
+    const auto& layers = sorting_layers();
+    auto it = std::find(layers.begin(), layers.end(), name);
+    if (it != layers.end()) {
+        return static_cast<int>(it - layers.begin());
+    }
+    static std::set<std::string, std::less<>> reported;
+    if (reported.insert(std::string(name)).second) {
+        log_error("render", "unknown sorting layer '" + std::string(name) + "'");
+    }
+    return sorting_layer_index("Default");
+}
+
+void set_sorting_layers(std::vector<std::string> names) {
+    sorting_layers() = std::move(names);
+}
+
+void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& t) {
+    t.field("sprite", &SpriteRenderer::sprite)
+        .field("color", &SpriteRenderer::color)
+        .field("sortingLayerName", &SpriteRenderer::sortingLayerName)
+        .field("sortingOrder", &SpriteRenderer::sortingOrder)
+        .field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit)
+        .field("pivot", &SpriteRenderer::pivot)
+        .field("flipX", &SpriteRenderer::flipX)
+        .field("flipY", &SpriteRenderer::flipY)
+        .field("maskInteraction", &SpriteRenderer::maskInteraction);
+}
+REGISTER_COMPONENT(SpriteRenderer);
+
+void SortingGroup::Reflect(TypeBuilder<SortingGroup>& t) {
+    t.field("sortingLayerName", &SortingGroup::sortingLayerName)
+        .field("sortingOrder", &SortingGroup::sortingOrder);
+}
+REGISTER_COMPONENT(SortingGroup);
+
+// One level of sorting: a group or the sprite itself.
+struct SortKey {
+    int layer;
+    int order;
+    float distance;
+    std::uint64_t visit;
+    bool operator<(const SortKey& o) const {
+        if (layer != o.layer) {
+            return layer < o.layer;
+        }
+        if (order != o.order) {
+            return order < o.order;
+        }
+        if (distance != o.distance) {
+            return distance > o.distance; // farther first
+        }
+        return visit < o.visit;
+    }
+};
+
+struct SceneRenderer::Item {
+    std::vector<SortKey> keys;
+    const SpriteRenderer* sprite;
+};
+
+SceneRenderer::SceneRenderer(World& world, render::Renderer& renderer)
+    : world_(world), renderer_(renderer) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::collect(const Object& object, std::vector<SortKey>& chain,
+                            const Matrix4& view) {
+    if (!object.active_self()) {
+        return;
+    }
+    auto distance = [&] { return -(view * Vector4(object.transform().position(), 1)).z; };
+    bool grouped = false;
+    if (const auto* group = object.get_component<SortingGroup>(); group && group->enabled()) {
+        chain.push_back({sorting_layer_index(group->sortingLayerName), group->sortingOrder,
+                         distance(), visit_++});
+        grouped = true;
+    }
+    for (const auto* s : object.get_components<SpriteRenderer>()) {
+        if (!s->enabled() || s->sprite.empty()) {
+            continue;
+        }
+        Item item{chain, s};
+        item.keys.push_back(
+            {sorting_layer_index(s->sortingLayerName), s->sortingOrder, distance(), visit_++});
+        items_.push_back(std::move(item));
+    }
+    for (const auto& child : object.children()) {
+        collect(*child, chain, view);
+    }
+    if (grouped) {
+        chain.pop_back();
+    }
+}
+
+void SceneRenderer::render() {
+    const Screen& screen = world_.screen();
+    std::vector<Camera*> cameras;
+    for (Camera* c : world_.find_components<Camera>()) {
+        if (c->is_active_and_enabled()) {
+            cameras.push_back(c);
+        }
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    renderer_.begin_frame({0, 0, 0, 1});
+    sprites_drawn_ = 0;
+    for (Camera* camera : cameras) {
+        const Camera::PixelRect r = camera->pixel_rect();
+        const render::ViewportRect viewport{static_cast<int>(r.x), static_cast<int>(r.y),
+                                            static_cast<int>(r.width), static_cast<int>(r.height)};
+        renderer_.set_viewport(viewport);
+        // The camera's background fills its own viewport; bars outside it stay black.
+        renderer_.set_view_projection(render::ortho_pixels(r.width, r.height));
+        render::QuadDraw background;
+        background.model = glm::scale(Matrix4(1), Vector3(r.width, r.height, 1));
+        background.pivot = {0, 0};
+        background.tint = camera->backgroundColor;
+        renderer_.draw_quad(background);
+        renderer_.set_view_projection(camera->view_projection());
+
+        const Matrix4 view =
+            glm::inverse(glm::translate(Matrix4(1), camera->transform().position()) *
+                         glm::mat4_cast(camera->transform().rotation()));
+        items_.clear();
+        visit_ = 0;
+        std::vector<SortKey> chain;
+        for (const auto& root : world_.roots()) {
+            collect(*root, chain, view);
+        }
+        std::sort(items_.begin(), items_.end(),
+                  [](const Item& a, const Item& b) { return a.keys < b.keys; });
+        for (const Item& item : items_) {
+            const SpriteRenderer& s = *item.sprite;
+            auto [it, fresh] = sprite_ids_.try_emplace(s.sprite, 0);
+            if (fresh) {
+                it->second = renderer_.load_sprite(s.sprite).value;
+            }
+            const render::SpriteId id{it->second};
+            const Vector2 px = renderer_.sprite_size_px(id);
+            const Vector3 size{px.x / s.pixelsPerUnit * (s.flipX ? -1.0f : 1.0f),
+                               px.y / s.pixelsPerUnit * (s.flipY ? -1.0f : 1.0f), 1};
+            render::QuadDraw quad;
+            quad.sprite = id;
+            quad.model = s.transform().local_to_world() * glm::scale(Matrix4(1), size);
+            quad.pivot = s.pivot;
+            quad.tint = s.color;
+            renderer_.draw_quad(quad);
+            ++sprites_drawn_;
+        }
+    }
+    renderer_.set_viewport({0, 0, screen.width, screen.height});
+    world_.system<ui::UiSystem>().draw(renderer_, screen.width, screen.height);
+    renderer_.end_frame();
+}
+
+} // namespace platform

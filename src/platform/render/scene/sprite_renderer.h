@@ -1,0 +1,86 @@
+// Sprites in the world and the groups that sort them, and the drawing of a world's cameras.
+#pragma once
+
+#include "platform/engine/animatable.h"
+#include "platform/engine/reflection.h"
+#include "platform/engine/world.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+namespace render {
+class Renderer;
+class Display;
+} // namespace render
+
+// The index of a named sorting layer (later layers draw on top); unknown names log once and
+// read as "Default".
+int sorting_layer_index(std::string_view name);
+// Sets the sorting layers, bottom first (from the game's settings).
+void set_sorting_layers(std::vector<std::string> names);
+
+// How a sprite reacts to sprite masks.
+enum class SpriteMaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
+template <> struct EnumNames<SpriteMaskInteraction> {
+    static constexpr std::pair<SpriteMaskInteraction, const char*> names[] = {
+        {SpriteMaskInteraction::None, "None"},
+        {SpriteMaskInteraction::VisibleInsideMask, "VisibleInsideMask"},
+        {SpriteMaskInteraction::VisibleOutsideMask, "VisibleOutsideMask"}};
+};
+
+// An SVG picture drawn at its object's transform, `pixelsPerUnit` pixels to a world unit.
+class SpriteRenderer : public Behaviour, public Animatable {
+public:
+    // Path below assets/ ("sprites/original/egg.svg"); empty draws nothing.
+    std::string sprite;
+    Color color;
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+    float pixelsPerUnit = 100;
+    // The point of the picture at the object's origin, (0,0) bottom-left.
+    Vector2 pivot{0.5f, 0.5f};
+    bool flipX = false;
+    bool flipY = false;
+    SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
+
+    Color animated_color() const override { return color; }
+    void set_animated_color(const Color& c) override { color = c; }
+    void set_animated_sprite(const std::string& path) override { sprite = path; }
+
+    static void Reflect(TypeBuilder<SpriteRenderer>& t);
+};
+
+// Sorts its whole subtree as one item among the other sprites, by its own layer and order.
+class SortingGroup : public Behaviour {
+public:
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+
+    static void Reflect(TypeBuilder<SortingGroup>& t);
+};
+
+// Draws a world: every camera's sprites, sorted by layer, order, group and distance, then the
+// UI canvases on top. Plugged into the frame as its render step.
+class SceneRenderer : public FrameHooks {
+public:
+    SceneRenderer(World& world, render::Renderer& renderer);
+    ~SceneRenderer() override;
+    void render() override;
+    // Sprites drawn in the last frame (for benchmarks and tests).
+    int sprites_drawn() const { return sprites_drawn_; }
+
+private:
+    struct Item;
+    void collect(const Object& object, std::vector<struct SortKey>& chain, const Matrix4& view);
+    World& world_;
+    render::Renderer& renderer_;
+    std::unordered_map<std::string, std::uint32_t> sprite_ids_;
+    std::vector<Item> items_;
+    std::uint64_t visit_ = 0;
+    int sprites_drawn_ = 0;
+};
+
+} // namespace platform

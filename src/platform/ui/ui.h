@@ -1,0 +1,315 @@
+// The user interface drawn over the world: screen-space canvases, rect transforms, images,
+// rich-text labels, buttons and canvas groups, and the system that lays them out, hit-tests
+// the pointer against them, routes pointer events and draws them.
+//
+// A UI tree in a scene file:
+//     { "name": "HUD", "components": [ { "type": "Canvas", "sortingOrder": 1 } ],
+//       "children": [
+//         { "name": "Play", "components": [
+//             { "type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+//               "pivot": [0.5, 0], "sizeDelta": [300, 120], "anchoredPosition": [0, 40] },
+//             { "type": "Image", "sprite": "sprites/ui/button.svg", "color": "#FFCC66" },
+//             { "type": "Button", "onClick": [ { "target": { "ref": "menu" },
+//                                                "method": "StartGame" } ] } ],
+//           "children": [
+//             { "name": "Label", "components": [
+//                 { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+//                   "sizeDelta": [0, 0] },
+//                 { "type": "Text", "text": "<b>Play</b>", "fontSize": 48,
+//                   "alignment": "Center" } ] } ] } ] }
+//
+// Units: a canvas measures its elements in canvas units; one canvas unit is scaleFactor()
+// screen pixels, so a layout made for the reference resolution fits any screen. Rectangles
+// returned by the API are screen pixels with the origin at the bottom-left.
+//
+// Each frame the input module calls UiSystem::process_pointer (frame step 4) and the drawing
+// module calls UiSystem::draw after the world cameras (frame step 9).
+#pragma once
+
+#include "platform/engine/action_list.h"
+#include "platform/engine/animatable.h"
+#include "platform/engine/reflection.h"
+#include "platform/engine/world.h"
+#include "platform/render/renderer.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace ui {
+class UiSystem;
+struct Rect;
+namespace detail {
+struct DrawContext;
+}
+} // namespace ui
+
+namespace ui {
+
+// An axis-aligned rectangle in screen pixels, origin bottom-left.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+
+    Vector2 min() const { return {x, y}; }
+    Vector2 max() const { return {x + width, y + height}; }
+    Vector2 center() const { return {x + width / 2, y + height / 2}; }
+    // Whether `point` lies inside (edges included).
+    bool contains(Vector2 point) const {
+        return point.x >= x && point.x <= x + width && point.y >= y && point.y <= y + height;
+    }
+    bool operator==(const Rect&) const = default;
+};
+
+} // namespace ui
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+// The root of a UI tree, drawn over the whole screen after the world cameras. Its object's
+// children are laid out inside the screen rectangle.
+class Canvas : public Behaviour {
+public:
+    // The screen size the layout was made for, in canvas units.
+    Vector2 referenceResolution{1920, 1080};
+    // How the scale follows the screen: 0 follows the width, 1 the height, between blends
+    // the two in log space.
+    float matchWidthOrHeight = 0.5f;
+    // Canvases draw in increasing order; a higher one is on top and is hit first.
+    int sortingOrder = 0;
+
+    // Screen pixels per canvas unit for the current screen size.
+    float scaleFactor() const;
+
+    void Awake() override;
+    static void Reflect(TypeBuilder<Canvas>& t);
+};
+
+// Places a UI element inside its parent's rectangle (the canvas's: the whole screen). Put one
+// on every UI object beside its transform; the transform's local scale scales the element
+// (and its children) around the pivot, its local z rotation turns the element's own drawing.
+// The transform's local position is not used: anchoredPosition places the element.
+class RectTransform : public Component {
+public:
+    // Corners of the anchor rectangle as fractions of the parent's rectangle.
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    // The point of the element (fractions of its size) that sits at the anchored position.
+    Vector2 pivot{0.5f, 0.5f};
+    // The element's size minus the anchor rectangle's size, in canvas units.
+    Vector2 sizeDelta{100, 100};
+    // The pivot's offset from its place in the anchor rectangle, in canvas units.
+    Vector2 anchoredPosition{0, 0};
+
+    // The element's rectangle on the current screen, in screen pixels.
+    ui::Rect rect() const;
+    // The bottom-left corner's offset from the anchor rectangle's, in canvas units.
+    Vector2 offset_min() const { return anchoredPosition - sizeDelta * pivot; }
+    // The top-right corner's offset from the anchor rectangle's, in canvas units.
+    Vector2 offset_max() const { return anchoredPosition + sizeDelta * (Vector2(1) - pivot); }
+    // Moves the bottom-left corner, keeping the top-right one.
+    void set_offset_min(Vector2 offset);
+    // Moves the top-right corner, keeping the bottom-left one.
+    void set_offset_max(Vector2 offset);
+
+    static void Reflect(TypeBuilder<RectTransform>& t);
+};
+
+// Fades, locks or lets clicks through a whole subtree at once.
+class CanvasGroup : public Behaviour {
+public:
+    // Multiplies the opacity of every element below (0..1).
+    float alpha = 1;
+    // False: buttons below ignore the pointer.
+    bool interactable = true;
+    // False: elements below neither catch the pointer nor hide the world from it.
+    bool blocksRaycasts = true;
+
+    void Awake() override;
+    static void Reflect(TypeBuilder<CanvasGroup>& t);
+};
+
+// ---------------------------------------------------------------------------------------------
+// Drawn elements
+
+// Something drawn in its rect transform's rectangle: an image or a label. An element without a
+// rect transform fills its parent's rectangle.
+class Graphic : public Behaviour {
+public:
+    Color color;
+    // Whether the element catches the pointer (and so hides what is below it).
+    bool raycastTarget;
+
+protected:
+    explicit Graphic(bool catches_rays, Color tint) : color(tint), raycastTarget(catches_rays) {}
+
+private:
+    friend class ui::UiSystem;
+    virtual void draw(const ui::detail::DrawContext& context) const = 0;
+};
+
+// A sprite (or a solid colour) stretched over the rectangle.
+class Image : public Graphic, public Animatable {
+public:
+    Image() : Graphic(true, Color{}) {}
+
+    // Path below assets/ ("sprites/ui/star.svg"); "" draws a solid rectangle of `color`.
+    std::string sprite;
+    // The part drawn, from the left (0..1): 0.25 shows the sprite's left quarter, uncut.
+    float fillAmount = 1;
+    // Keeps the sprite's width / height, centred in the rectangle, instead of stretching it.
+    bool preserveAspect = false;
+
+    Color animated_color() const override { return color; }
+    void set_animated_color(const Color& c) override { color = c; }
+    void set_animated_sprite(const std::string& path) override { sprite = path; }
+
+    void Awake() override;
+    static void Reflect(TypeBuilder<Image>& t);
+
+private:
+    void draw(const ui::detail::DrawContext& context) const override;
+};
+
+// Where the lines of a label sit across its rectangle.
+enum class TextAlignment { Left, Center, Right };
+
+template <> struct EnumNames<TextAlignment> {
+    static constexpr std::pair<TextAlignment, const char*> names[] = {
+        {TextAlignment::Left, "Left"},
+        {TextAlignment::Center, "Center"},
+        {TextAlignment::Right, "Right"}};
+};
+
+// A rich-text label, centred vertically in its rectangle. Tags: <color=#RRGGBB(AA)>, <b>,
+// <size=N> (N in canvas units) and their closing tags.
+class Text : public Graphic {
+public:
+    Text() : Graphic(false, Color{0.2f, 0.2f, 0.2f, 1}) {}
+
+    std::string text;
+    // Size of untagged text, in canvas units.
+    float fontSize = 36;
+    TextAlignment alignment = TextAlignment::Left;
+    // Breaks lines at spaces to fit the rectangle's width.
+    bool wrap = true;
+
+    void Awake() override;
+    static void Reflect(TypeBuilder<Text>& t);
+
+private:
+    void draw(const ui::detail::DrawContext& context) const override;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Pointer events
+
+// What a pointer event tells its receiver.
+struct PointerEvent {
+    // The pointer's position now, in screen pixels.
+    Vector2 position;
+    // Where the pointer went down.
+    Vector2 press_position;
+    // The object that received the pointer-down.
+    Handle<Object> pressed;
+};
+
+// Implemented by behaviours that react to the pointer on UI elements. The element hit and then
+// its ancestors are searched for the nearest object carrying an enabled PointerHandler; every
+// handler on that object receives the event. Pointer-up goes to the object that received the
+// pointer-down; a click follows when the pointer goes up over that same object.
+class PointerHandler {
+public:
+    virtual ~PointerHandler() = default;
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnPointerClick(const PointerEvent&) {}
+    // Dragging is not routed yet; these are the names drag handlers will use.
+    virtual void OnBeginDrag(const PointerEvent&) {}
+    virtual void OnDrag(const PointerEvent&) {}
+    virtual void OnEndDrag(const PointerEvent&) {}
+};
+
+// A clickable element. While held down, the Image on the same object draws darker.
+class Button : public Behaviour, public PointerHandler {
+public:
+    Button() = default;
+    // Copies the configured fields; listeners added from code stay with the original.
+    Button(const Button& other)
+        : Behaviour(other), onClick(other.onClick), interactable(other.interactable) {}
+
+    // Calls made when the button is clicked (configured in scene data).
+    ActionList onClick;
+    // False: the button ignores the pointer.
+    bool interactable = true;
+    // Functions called on each click after onClick (added by code).
+    std::vector<std::function<void()>> listeners;
+
+    // Adds a function to call on each click.
+    void add_listener(std::function<void()> listener) { listeners.push_back(std::move(listener)); }
+    // Interactable itself and under no canvas group that forbids interaction.
+    bool is_interactable() const;
+    // Whether the pointer went down on the button and has not gone up yet.
+    bool is_held() const { return held_; }
+    // Runs onClick and the listeners, as a click does.
+    void Press();
+
+    void OnPointerDown(const PointerEvent& event) override;
+    void OnPointerUp(const PointerEvent& event) override;
+    void OnPointerClick(const PointerEvent& event) override;
+    void OnDisable() override { held_ = false; }
+
+    static void Reflect(TypeBuilder<Button>& t);
+
+private:
+    bool held_ = false;
+};
+
+namespace ui {
+
+namespace detail {
+// Sprite ids of one renderer by path, so each path is looked up once.
+class SpriteCache {
+public:
+    // The id of `path` (below assets/) on `renderer`; "" is the solid-colour id.
+    render::SpriteId get(render::Renderer& renderer, const std::string& path);
+
+private:
+    const render::Renderer* renderer_ = nullptr;
+    std::map<std::string, render::SpriteId, std::less<>> ids_;
+};
+} // namespace detail
+
+// The world's UI: layout queries, pointer routing and drawing of every active canvas.
+// Get it with world.system<ui::UiSystem>().
+class UiSystem : public FrameHooks {
+public:
+    explicit UiSystem(World& world) : world_(world) {}
+
+    // Whether `pixels` (screen position) is over an element that catches the pointer: an
+    // enabled Image or Text with raycastTarget on an active object, under no canvas group that
+    // lets rays through.
+    bool is_pointer_over_ui(Vector2 pixels) const;
+    // Routes this frame's pointer state to the UI: pointer-down on the top-most element hit
+    // when `pressed`, pointer-up and perhaps click when `released`. A press that ends without
+    // a release (the pointer lost) gets its pointer-up and no click.
+    void process_pointer(Vector2 pixels, bool pressed, bool held, bool released);
+    // Draws every active canvas in increasing sortingOrder, each element after its parent and
+    // earlier siblings, over whatever the renderer holds (call after the world cameras).
+    void draw(render::Renderer& renderer, int width_px, int height_px);
+
+private:
+    // The nearest object from the top-most element hit up to its canvas that handles pointer
+    // events, or null.
+    Object* handler_at(Vector2 pixels) const;
+
+    World& world_;
+    Handle<Object> pressed_;
+    Vector2 press_position_{0, 0};
+    detail::SpriteCache sprites_;
+};
+
+} // namespace ui
+} // namespace platform

@@ -1,0 +1,95 @@
+#include "game_flow/CanvasLoading.h"
+#include "game_flow/JumpToMainMenu.h"
+#include "game_flow/LevelScriptable.h"
+#include "game_flow/QMSceneManager.h"
+#include "game_flow/SceneLoader.h"
+#include "test_world.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testing_support::TestWorld;
+
+namespace {
+
+class SceneFlowTest : public testing::Test {
+protected:
+    SceneFlowTest() {
+        // Both scenes carry the long-lived services, as every scene of the game does.
+        const char* scene = R"({"objects": [
+            {"name": "Services", "components": [{"type": "QMSceneManager"}, {"type": "CanvasLoading"}]},
+            {"id": "loader", "name": "Loader", "components": [{"type": "SceneLoader", "scene": "GameOriginal"}]},
+            {"name": "Marker%d"}]})";
+        for (int i = 0; i < 2; ++i) {
+            char text[512];
+            std::snprintf(text, sizeof text, scene, i);
+            world.assets.write("scenes/" + std::string(i == 0 ? "Menu" : "Level") + ".json", text);
+        }
+        world->open_scene(0);
+        world.frames(1);
+    }
+    TestWorld world{{"Menu", "Level"}, 0.1};
+};
+
+TEST_F(SceneFlowTest, TheFirstManagerServesLoadsAndASecondOneRemovesItself) {
+    QMSceneManager* first = QMSceneManager::instance.get();
+    ASSERT_NE(first, nullptr);
+    QMSceneManager::LoadScene(QMSceneManager::scene::GameOriginal);
+    world.frames(3);
+    EXPECT_NE(world->find_object("Marker1"), nullptr);
+    EXPECT_EQ(QMSceneManager::instance.get(), first);
+    EXPECT_EQ(world->find_components<QMSceneManager>().size(), 1u);
+    EXPECT_EQ(first->sceneToLoad, QMSceneManager::scene::GameOriginal);
+    QMSceneManager::LoadScene(QMSceneManager::scene::MainMenu);
+    world.frames(2);
+    EXPECT_NE(world->find_object("Marker0"), nullptr);
+}
+
+TEST_F(SceneFlowTest, TheOverlayCountsRunningLoads) {
+    CanvasLoading* overlay = CanvasLoading::instance.get();
+    ASSERT_NE(overlay, nullptr);
+    QMSceneManager::LoadScene(QMSceneManager::scene::GameOriginal);
+    QMSceneManager::LoadScene(QMSceneManager::scene::MainMenu);
+    EXPECT_EQ(overlay->counter, 2);
+    world.frames(1);
+    EXPECT_EQ(overlay->counter, 2) << "the switch happens at the end of the frame";
+    world.frames(1);
+    EXPECT_EQ(overlay->counter, 0) << "both loads count down in the frame after the switch";
+    EXPECT_EQ(CanvasLoading::instance.get(), overlay);
+}
+
+TEST_F(SceneFlowTest, LoadWithoutAManagerDoesNothing) {
+    world->destroy(QMSceneManager::instance->object());
+    world.frames(1);
+    QMSceneManager::LoadScene(QMSceneManager::scene::GameOriginal);
+    world.frames(2);
+    EXPECT_NE(world->find_object("Marker0"), nullptr);
+}
+
+TEST_F(SceneFlowTest, DelayedLoaderLoadsAfterItsDelay) {
+    auto* loader = world->find_object("Loader")->get_component<SceneLoader>();
+    loader->LoadSceneDelayed(2);
+    world.frames(19);
+    EXPECT_NE(world->find_object("Marker0"), nullptr);
+    world.frames(3);
+    EXPECT_NE(world->find_object("Marker1"), nullptr);
+}
+
+TEST_F(SceneFlowTest, JumpToMainMenuLoadsTheMenuOnce) {
+    QMSceneManager::LoadScene(QMSceneManager::scene::GameOriginal);
+    world.frames(2);
+    Object& jumper = world->create_object("Jumper");
+    auto* jump = jumper.add_component<JumpToMainMenu>();
+    world.frames(3);
+    EXPECT_FALSE(jump->isFirstUpdate);
+    EXPECT_NE(world->find_object("Marker0"), nullptr);
+}
+
+TEST(LevelScriptableTest, UnsetDefinitionNamesItalyInRedAndTheOriginalLevel) {
+    const LevelScriptable level;
+    EXPECT_EQ(level.levelName, "Italy");
+    EXPECT_EQ(level.levelColor, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(level.scene, QMSceneManager::scene::GameOriginal);
+}
+
+} // namespace

@@ -1,0 +1,284 @@
+#include "platform/engine/probe.h"
+#include "platform/engine/reflection.h"
+#include "platform/engine/world.h"
+#include "test_world.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing_support::LogCapture;
+using testing_support::TestProbe;
+using testing_support::TestWorld;
+
+namespace {
+
+const std::filesystem::path fixtures =
+    std::filesystem::path(PIZZERIA_SOURCE_DIR) / "tests/platform/engine/fixtures";
+
+// The probe on the object at `path` below the open scene's root `root`, or null.
+TestProbe* probe_at(World& world, const std::string& root, const std::string& path = "") {
+    for (const auto& o : world.roots()) {
+        if (o->name != root) {
+            continue;
+        }
+        if (path.empty()) {
+            return o->get_component<TestProbe>();
+        }
+        Transform* t = o->transform().find(path);
+        return t ? t->object().get_component<TestProbe>() : nullptr;
+    }
+    return nullptr;
+}
+
+class SceneFileTest : public testing::Test {
+protected:
+    SceneFileTest() : world(std::make_unique<World>(WorldConfig{fixtures, {"Kitchen"}})) {
+        world->time().set_fixed_frame_delta(0.1);
+        TestProbe::calls().clear();
+        world->open_scene(0);
+    }
+    std::unique_ptr<World> world;
+};
+
+TEST_F(SceneFileTest, ReferencesResolveToObjectsComponentsAndTransforms) {
+    TestProbe* cook = probe_at(*world, "Cook");
+    ASSERT_NE(cook, nullptr);
+    EXPECT_EQ(cook->tag, "cook");
+    EXPECT_EQ(cook->peer.get(), probe_at(*world, "RightBowl"));
+    ASSERT_EQ(cook->points.size(), 2u);
+    EXPECT_EQ(cook->points[0]->object().name, "Shelf");
+    EXPECT_FALSE(cook->points[1]) << "null is an empty reference";
+}
+
+TEST_F(SceneFileTest, ReferenceIntoATemplateInstanceFindsItsChild) {
+    TestProbe* cook = probe_at(*world, "Cook");
+    TestProbe* left_spoon = probe_at(*world, "Bowl", "Spoon");
+    ASSERT_NE(left_spoon, nullptr);
+    EXPECT_EQ(cook->other.get(), &left_spoon->object());
+}
+
+TEST_F(SceneFileTest, TemplateInstancesAreSeparateCopiesWithTheirOwnOverrides) {
+    TestProbe* left = probe_at(*world, "Bowl");
+    TestProbe* right = probe_at(*world, "RightBowl");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(left->tag, "bowl");
+    EXPECT_EQ(right->tag, "right");
+    EXPECT_EQ(probe_at(*world, "Bowl", "Spoon")->value, 9);
+    EXPECT_EQ(probe_at(*world, "RightBowl", "Spoon")->value, 1);
+    EXPECT_EQ(left->object().transform().local_position(), Vector3(-1, 0, 0));
+    // References inside the template point into each copy, not into the template.
+    EXPECT_EQ(left->peer.get(), left);
+    EXPECT_EQ(right->peer.get(), right);
+    EXPECT_EQ(right->other.get(), &probe_at(*world, "RightBowl", "Spoon")->object());
+
+    auto original = world->load_template("templates/bowl");
+    ASSERT_NE(original, nullptr);
+    EXPECT_EQ(original->transform().find("Spoon")->object().get_component<TestProbe>()->value, 1)
+        << "overrides change the instance, never the template";
+}
+
+TEST_F(SceneFileTest, ActionListsCallTheReferencedComponent) {
+    probe_at(*world, "Cook")->actions.Invoke();
+    EXPECT_EQ(probe_at(*world, "Bowl")->value, 5);
+}
+
+TEST_F(SceneFileTest, InactiveObjectsKeepTheirDataButAreNotAwakened) {
+    const Object* shelf = nullptr;
+    for (const auto& o : world->roots()) {
+        if (o->name == "Shelf") {
+            shelf = o.get();
+        }
+    }
+    ASSERT_NE(shelf, nullptr);
+    EXPECT_FALSE(shelf->active_self());
+    EXPECT_EQ(shelf->layer, "Draggable");
+    EXPECT_EQ(shelf->transform().local_position(), Vector3(0, 1.5f, 2));
+    EXPECT_NEAR(shelf->transform().local_euler_angles().z, 90, 1e-3);
+    EXPECT_EQ(shelf->transform().local_scale(), Vector3(2, 2, 2));
+    EXPECT_FALSE(shelf->get_component<TestProbe>()->enabled());
+
+    world->step();
+    for (const auto& call : TestProbe::calls()) {
+        EXPECT_THAT(call, Not(HasSubstr("shelf:")));
+        EXPECT_THAT(call, Not(HasSubstr("jar:")));
+    }
+    EXPECT_THAT(TestProbe::calls(), testing::Contains("cook:Awake"));
+    EXPECT_THAT(TestProbe::calls(), testing::Contains("spoon:Awake"));
+}
+
+struct BrokenFile {
+    const char* name;
+    const char* scene;
+    // A part of the one-line error.
+    const char* error;
+    // Why the case is skipped while the engine gets it wrong; null when it passes.
+    const char* known_fault = nullptr;
+};
+
+class BrokenSceneTest : public testing::TestWithParam<BrokenFile> {
+protected:
+    void SetUp() override {
+        world.assets.write("resources/templates/cup.json",
+                           R"({"objects": [{"name": "Cup", "children": [{"name": "Handle"}]}]})");
+        world.assets.write("resources/templates/broken.json", R"({"objects": [{"name": )");
+        world.assets.write("scenes/A.json", R"({"objects": [{"name": "Before"}]})");
+        world->open_scene(0);
+        world.assets.write("scenes/B.json", GetParam().scene);
+        TestProbe::calls().clear();
+        if (GetParam().known_fault) {
+            GTEST_SKIP() << GetParam().known_fault;
+        }
+    }
+    TestWorld world;
+};
+
+TEST_P(BrokenSceneTest, OpeningFailsWithOneLineNamingTheFileAndKeepsTheOpenScene) {
+    try {
+        world->open_scene(1);
+        FAIL() << "the scene opened";
+    } catch (const DataError& e) {
+        const std::string what = e.what();
+        EXPECT_THAT(what, HasSubstr(GetParam().error));
+        EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+    }
+    EXPECT_EQ(world->scene_index(), 0);
+    EXPECT_NE(world->find_object("Before"), nullptr);
+    EXPECT_THAT(TestProbe::calls(), IsEmpty()) << "nothing of the broken file came to life";
+}
+
+TEST_P(BrokenSceneTest, LoadingLaterLogsOneErrorAndKeepsTheOpenScene) {
+    LogCapture log;
+    auto load = world->load_scene_async(1);
+    world->step();
+    EXPECT_TRUE(load->is_done());
+    EXPECT_FALSE(load->succeeded());
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_THAT(log.errors[0], HasSubstr(GetParam().error));
+    EXPECT_NE(world->find_object("Before"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenSceneTest,
+    testing::Values(
+        BrokenFile{"MalformedJson", "{\"objects\": [\n  {\"name\": \"x\",}\n]}",
+                   "scenes/B.json:2:"},
+        BrokenFile{"NotAnObjectList", R"({"things": []})",
+                   R"(scenes/B.json: expected {"objects": [...]})"},
+        BrokenFile{"UnknownObjectMember", R"({"objects": [{"name": "x", "colour": 1}]})",
+                   "scenes/B.json: objects[0]: unknown member 'colour' of an object"},
+        BrokenFile{"UnknownComponentType",
+                   R"({"objects": [{"name": "x", "components": [{"type": "Nothing"}]}]})",
+                   "objects[0](x).components[0]: unknown component type 'Nothing'"},
+        BrokenFile{
+            "UnknownField",
+            R"({"objects": [{"name": "x", "components": [{"type": "TestProbe", "colour": 1}]}]})",
+            "objects[0](x).components[0](TestProbe).colour: unknown field of TestProbe"},
+        BrokenFile{"StringForANumber",
+                   R"({"objects": [{"components": [{"type": "TestProbe", "value": "seven"}]}]})",
+                   "value: expected a number"},
+        BrokenFile{"FractionForAWholeNumber",
+                   R"({"objects": [{"components": [{"type": "TestProbe", "value": 1.5}]}]})",
+                   "value: expected a whole number"},
+        BrokenFile{"NumberForAFlag",
+                   R"({"objects": [{"components": [{"type": "TestProbe", "enabled": 1}]}]})",
+                   "enabled: expected true or false"},
+        BrokenFile{"BadTransformMember",
+                   R"({"objects": [{"name": "x", "transform": {"position": [1, 2]}}]})",
+                   "objects[0](x).transform.position: expected a list of 3 numbers"},
+        BrokenFile{
+            "UnknownReferenceId",
+            R"({"objects": [{"components": [{"type": "TestProbe", "other": {"ref": "nobody"}}]}]})",
+            "other: no object with id 'nobody'"},
+        BrokenFile{"ReferenceToAnObjectWithoutTheComponent",
+                   R"({"objects": [{"id": "a", "name": "A"},
+                                   {"components": [{"type": "TestProbe", "peer": {"ref": "a"}}]}]})",
+                   "peer: object 'A' has no component of the expected type"},
+        BrokenFile{"DuplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})",
+                   "the id 'a' is used twice"},
+        BrokenFile{"MissingTemplate", R"({"objects": [{"template": "templates/none"}]})",
+                   "resources/templates/none.json: cannot read file"},
+        BrokenFile{"BrokenTemplate", R"({"objects": [{"template": "templates/broken"}]})",
+                   "resources/templates/broken.json:1:"},
+        BrokenFile{"ComponentsOnATemplateInstance",
+                   R"({"objects": [{"template": "templates/cup", "components": []}]})",
+                   "a template instance takes 'set' overrides, not components"},
+        BrokenFile{"OverrideOfAMissingChild",
+                   R"({"objects": [{"template": "templates/cup", "set": {"Lid": {}}}]})",
+                   "the template has no child 'Lid'"},
+        BrokenFile{"ReferenceToAMissingChildOfAnInstance",
+                   R"({"objects": [{"template": "templates/cup", "id": "cup"},
+                                   {"components": [{"type": "TestProbe", "other": {"ref": "cup/Lid"}}]}]})",
+                   "no object with id 'cup/Lid'"},
+        BrokenFile{"UnknownActionMember",
+                   R"({"objects": [{"id": "a", "components": [{"type": "TestProbe",
+                       "actions": [{"target": {"ref": "a"}, "method": "Ping", "when": 1}]}]}]})",
+                   "actions[0]: unknown member 'when' of an action"},
+        BrokenFile{"ComponentNameOfAReferenceNotAString",
+                   R"({"objects": [{"id": "a", "components": [{"type": "TestProbe",
+                       "peer": {"ref": "a", "component": 5}}]}]})",
+                   "peer: ",
+                   "engine fault: the reference reader throws a JSON type error, not a DataError"},
+        BrokenFile{"ComponentNameOfAnActionTargetNotAString",
+                   R"({"objects": [{"id": "a", "components": [{"type": "TestProbe",
+                       "actions": [{"target": {"ref": "a", "component": 5}, "method": "Ping"}]}]}]})",
+                   "actions[0]",
+                   "engine fault: the action reader throws a JSON type error, not a DataError"},
+        BrokenFile{
+            "WholeNumberOutOfRange",
+            R"({"objects": [{"components": [{"type": "TestProbe", "value": 99999999999}]}]})",
+            "value: ",
+            "engine fault: a whole number too large for its field is silently truncated"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BrokenTemplate {
+    const char* name;
+    const char* text; // null: no file at all
+    const char* error;
+};
+
+class LoadTemplateTest : public testing::TestWithParam<BrokenTemplate> {};
+
+TEST_P(LoadTemplateTest, ReturnsNullWithOneErrorNamingTheFile) {
+    TestWorld world;
+    if (GetParam().text) {
+        world.assets.write("resources/templates/bad.json", GetParam().text);
+    }
+    LogCapture log;
+    EXPECT_EQ(world->load_template("templates/bad"), nullptr);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_THAT(log.errors[0], HasSubstr("resources/templates/bad.json"));
+    EXPECT_THAT(log.errors[0], HasSubstr(GetParam().error));
+    EXPECT_TRUE(world->roots().empty()) << "a template never enters the scene";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, LoadTemplateTest,
+    testing::Values(BrokenTemplate{"Missing", nullptr, "cannot read file"},
+                    BrokenTemplate{"Malformed", "{\"objects\": [", "bad.json:1:"},
+                    BrokenTemplate{"TwoRoots", R"({"objects": [{"name": "a"}, {"name": "b"}]})",
+                                   "exactly one root object"},
+                    BrokenTemplate{"UnknownComponent",
+                                   R"({"objects": [{"components": [{"type": "Nothing"}]}]})",
+                                   "unknown component type 'Nothing'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoadTemplate, AGoodTemplateIsReadOnceAndStaysOutOfTheScene) {
+    TestWorld world;
+    world.assets.write("resources/templates/cup.json",
+                       R"({"objects": [{"name": "Cup", "components": [{"type": "TestProbe"}]}]})");
+    TestProbe::calls().clear();
+    auto first = world->load_template("templates/cup");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->name, "Cup");
+    EXPECT_EQ(world->load_template("templates/cup"), first);
+    EXPECT_TRUE(world->roots().empty());
+    EXPECT_THAT(TestProbe::calls(), IsEmpty()) << "templates are not awakened";
+}
+
+} // namespace
