@@ -180,7 +180,7 @@ struct StateMachine {
         run.current = next;
         run.previous = {};
         exit(layer, faded);
-        exit(layer, left);
+        (void)left;
     }
 
     void advance(int layer, float dt, std::vector<const ClipEvent*>& events) {

@@ -456,6 +456,13 @@ void World::run_invocations() {
 
 // ---- The frame ----
 
+void World::each_hook(void (FrameHooks::*step)()) {
+    // By index: a hook may bring up another subsystem, which joins the list while it runs.
+    for (std::size_t i = 0; i < hooks_.size(); ++i) {
+        (hooks_[i]->*step)();
+    }
+}
+
 void World::run_updates() {
     const std::uint64_t now_frame = frame();
     const std::size_t count = behaviours_.size();
@@ -497,26 +504,18 @@ void World::step() {
     // Asynchronous results (web, files) are delivered by the services' own hooks here.
     while (time_.physics_debt() >= Time::fixed_delta - 1e-9) {
         time_.physics_debt() -= Time::fixed_delta;
-        for (FrameHooks* h : hooks_) {
-            h->fixed_step();
-        }
+        each_hook(&FrameHooks::fixed_step);
         ++fixed_steps;
         resume_tasks(detail::WaitKind::FixedStep);
     }
-    for (FrameHooks* h : hooks_) {
-        h->poll_input();
-    }
+    each_hook(&FrameHooks::poll_input);
     run_updates();
     run_invocations();
     resume_tasks(detail::WaitKind::NextFrame);
     tweens_->update(time_.delta(), time_.unscaled_delta());
-    for (FrameHooks* h : hooks_) {
-        h->animate();
-    }
+    each_hook(&FrameHooks::animate);
     run_late_updates();
-    for (FrameHooks* h : hooks_) {
-        h->render();
-    }
+    each_hook(&FrameHooks::render);
     ++eof_passes;
     resume_tasks(detail::WaitKind::EndOfFrame);
     flush_destroyed();

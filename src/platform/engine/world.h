@@ -174,6 +174,7 @@ private:
     struct Invocation;
     struct Owner;
 
+    void each_hook(void (FrameHooks::*step)());
     void run_updates();
     void run_late_updates();
     void run_invocations();

@@ -61,8 +61,10 @@ void InputScriptPlayer::advance_drag(double now) {
     if (!drag_) {
         return;
     }
-    const double progress =
-        drag_->duration > 0 ? std::clamp((now - drag_->start) / drag_->duration, 0.0, 1.0) : 1.0;
+    const double elapsed = now - drag_->start;
+    const double progress = elapsed >= drag_->duration - due_slack
+                                ? 1.0
+                                : std::clamp(elapsed / drag_->duration, 0.0, 1.0);
     move_to(glm::mix(drag_->from, drag_->to, static_cast<float>(progress)));
     if (progress >= 1) {
         drag_.reset();

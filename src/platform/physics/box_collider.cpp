@@ -5,24 +5,7 @@
 
 namespace platform {
 
-namespace {
-
-// The box in world space: its centre, unit axes and half extents along them.
-struct OrientedBox {
-    Vector3 center;
-    Vector3 axes[3];
-    Vector3 half;
-
-    Vector3 to_local(const Vector3& world) const {
-        const Vector3 d = world - center;
-        return {glm::dot(d, axes[0]), glm::dot(d, axes[1]), glm::dot(d, axes[2])};
-    }
-    Vector3 to_world(const Vector3& local) const {
-        return center + axes[0] * local.x + axes[1] * local.y + axes[2] * local.z;
-    }
-};
-
-OrientedBox world_box(const BoxCollider& box) {
+detail::OrientedBox detail::world_box(const BoxCollider& box) {
     // The columns of the object's matrix carry its rotation and its scale along each local axis.
     const Matrix4 m = box.transform().local_to_world();
     OrientedBox b;
@@ -38,22 +21,21 @@ OrientedBox world_box(const BoxCollider& box) {
     return b;
 }
 
-} // namespace
 
 Bounds BoxCollider::bounds() const {
-    const OrientedBox b = world_box(*this);
+    const detail::OrientedBox b = detail::world_box(*this);
     const Vector3 reach = glm::abs(b.axes[0]) * b.half.x + glm::abs(b.axes[1]) * b.half.y +
                           glm::abs(b.axes[2]) * b.half.z;
     return {b.center - reach, b.center + reach};
 }
 
 Vector3 BoxCollider::closest_point(const Vector3& point) const {
-    const OrientedBox b = world_box(*this);
+    const detail::OrientedBox b = detail::world_box(*this);
     return b.to_world(glm::clamp(b.to_local(point), -b.half, b.half));
 }
 
 std::optional<RaycastHit> BoxCollider::ray_cast(const Ray& ray, float max_distance) const {
-    const OrientedBox b = world_box(*this);
+    const detail::OrientedBox b = detail::world_box(*this);
     const Vector3 direction(glm::dot(ray.direction, b.axes[0]), glm::dot(ray.direction, b.axes[1]),
                             glm::dot(ray.direction, b.axes[2]));
     const auto crossing = detail::cross_slabs(b.to_local(ray.origin), direction, b.half);

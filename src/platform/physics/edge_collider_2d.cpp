@@ -3,9 +3,7 @@
 
 namespace platform {
 
-namespace {
-
-std::vector<Vector3> world_points(const EdgeCollider2D& edge) {
+std::vector<Vector3> detail::world_points(const EdgeCollider2D& edge) {
     std::vector<Vector3> corners;
     for (const Vector2& p : edge.points) {
         corners.push_back(edge.transform().transform_point(edge.center + Vector3(p, 0)));
@@ -16,10 +14,8 @@ std::vector<Vector3> world_points(const EdgeCollider2D& edge) {
     return corners;
 }
 
-} // namespace
-
 Bounds EdgeCollider2D::bounds() const {
-    const auto corners = world_points(*this);
+    const auto corners = detail::world_points(*this);
     Bounds b{corners.front(), corners.front()};
     for (const Vector3& p : corners) {
         b.min = glm::min(b.min, p);
@@ -29,7 +25,7 @@ Bounds EdgeCollider2D::bounds() const {
 }
 
 Vector3 EdgeCollider2D::closest_point(const Vector3& point) const {
-    const auto corners = world_points(*this);
+    const auto corners = detail::world_points(*this);
     Vector3 best = corners.front();
     for (std::size_t i = 1; i < corners.size(); ++i) {
         const Vector3 p = detail::closest_on_segment(corners[i - 1], corners[i], point);

@@ -19,8 +19,10 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -198,19 +200,32 @@ public:
                                           LayerMask mask = LayerMask::all(),
                                           Triggers triggers = Triggers::Hit) const;
 
-    // Frame step 3. Trigger contacts (enter / stay / exit) will be updated here.
-    void fixed_step() override {}
+    // Frame step 3: finds the pairs of touching colliders of which at least one is a trigger
+    // and sends OnTriggerEnter / Stay / Exit(other collider) to the enabled behaviours of each
+    // collider's object and of its nearest ancestor with a RigidbodyMarker. Colliders on the
+    // same object never touch each other.
+    void fixed_step() override;
 
-    // Used by colliders as they take part or stop.
+    // Used by colliders as they take part or stop. A collider that stops leaves its contacts at
+    // once: exit is sent to whichever sides are still active.
     void add(Collider& collider);
     void remove(Collider& collider);
 
 private:
+    // Two touching colliders, the older first.
+    struct Contact {
+        Handle<Collider> older, younger;
+    };
+    using ContactKey = std::pair<std::uint64_t, std::uint64_t>;
+
+    // Sends `callback` to both sides of a contact.
+    static void notify(const Contact& contact, void (Behaviour::*callback)(Collider&));
     // Colliders that a query with `mask` and `triggers` may meet, oldest first.
     std::vector<Collider*> candidates(LayerMask mask, Triggers triggers) const;
 
     // Oldest first.
     std::vector<Handle<Collider>> colliders_;
+    std::map<ContactKey, Contact> contacts_;
 };
 
 } // namespace platform

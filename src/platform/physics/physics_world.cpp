@@ -43,9 +43,7 @@ void PhysicsWorld::add(Collider& collider) {
     colliders_.insert(at, Handle<Collider>(&collider));
 }
 
-void PhysicsWorld::remove(Collider& collider) {
-    std::erase_if(colliders_, [&](const Handle<Collider>& h) { return !h || h == &collider; });
-}
+
 
 std::vector<Collider*> PhysicsWorld::candidates(LayerMask mask, Triggers triggers) const {
     std::vector<Collider*> found;

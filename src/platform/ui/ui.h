@@ -138,12 +138,13 @@ public:
 // rect transform fills its parent's rectangle.
 class Graphic : public Behaviour {
 public:
+    // The image's tint (its colour when it has no sprite), or the label's text colour.
     Color color;
     // Whether the element catches the pointer (and so hides what is below it).
     bool raycastTarget;
 
 protected:
-    explicit Graphic(bool catches_rays, Color tint) : color(tint), raycastTarget(catches_rays) {}
+    Graphic(bool catches_rays, Color tint) : color(tint), raycastTarget(catches_rays) {}
 
 private:
     friend class ui::UiSystem;
@@ -157,7 +158,7 @@ public:
 
     // Path below assets/ ("sprites/ui/star.svg"); "" draws a solid rectangle of `color`.
     std::string sprite;
-    // The part drawn, from the left (0..1): 0.25 shows the sprite's left quarter, uncut.
+    // How much is drawn, from the left (0..1): 0.25 shows the sprite's left quarter, uncut.
     float fillAmount = 1;
     // Keeps the sprite's width / height, centred in the rectangle, instead of stretching it.
     bool preserveAspect = false;

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -145,6 +146,11 @@ struct WaitCase {
     std::uint64_t resumes_in_frame;
 };
 
+// Names the case in test output.
+void PrintTo(const WaitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RoutineWaitTest : public RoutineTest, public testing::WithParamInterface<WaitCase> {};
 
 TEST_P(RoutineWaitTest, ResumesWhenItsClockHasRunTheTime) {
@@ -255,6 +261,11 @@ struct HostChange {
     // Steps the routine takes in the two frames after the change.
     std::size_t steps;
 };
+
+// Names the case in test output.
+void PrintTo(const HostChange& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RoutineHostTest : public RoutineTest, public testing::WithParamInterface<HostChange> {};
 

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace platform;
 using testing::ElementsAre;
@@ -120,6 +121,11 @@ struct BrokenFile {
     // Why the case is skipped while the engine gets it wrong; null when it passes.
     const char* known_fault = nullptr;
 };
+
+// Names the case in test output.
+void PrintTo(const BrokenFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BrokenSceneTest : public testing::TestWithParam<BrokenFile> {
 protected:
@@ -241,6 +247,11 @@ struct BrokenTemplate {
     const char* text; // null: no file at all
     const char* error;
 };
+
+// Names the case in test output.
+void PrintTo(const BrokenTemplate& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LoadTemplateTest : public testing::TestWithParam<BrokenTemplate> {};
 

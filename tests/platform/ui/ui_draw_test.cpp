@@ -106,7 +106,7 @@ TEST_F(UiDrawing, FillAmountCutsTheSpriteFromTheLeft) {
     bar.sprite = "halves.svg";
     bar.fillAmount = 0.5f;
     const render::Image frame = draw();
-    EXPECT_EQ(pixel_at(frame, 80, 50), kRed) << "the drawn part shows the sprite's left half only";
+    EXPECT_EQ(pixel_at(frame, 80, 50), kRed) << "the drawn half shows the sprite's left half only";
     EXPECT_EQ(pixel_at(frame, 150, 50), kBlack);
 }
 

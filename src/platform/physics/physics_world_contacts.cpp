@@ -1,0 +1,172 @@
+// Trigger contacts: which colliders touch at each fixed step, and the events that follow.
+#include "platform/physics/detail/geometry.h"
+#include "platform/physics/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+bool boxes_touch(const detail::OrientedBox& a, const detail::OrientedBox& b) {
+    // Separating axes: the faces of both boxes and the crossings of their edges.
+    std::vector<Vector3> axes(a.axes, a.axes + 3);
+    axes.insert(axes.end(), b.axes, b.axes + 3);
+    for (const Vector3& u : a.axes) {
+        for (const Vector3& v : b.axes) {
+            if (const Vector3 w = glm::cross(u, v); glm::length(w) > 1e-6f) {
+                axes.push_back(glm::normalize(w));
+            }
+        }
+    }
+    const auto reach = [](const detail::OrientedBox& box, const Vector3& axis) {
+        return std::abs(glm::dot(box.axes[0], axis)) * box.half.x +
+               std::abs(glm::dot(box.axes[1], axis)) * box.half.y +
+               std::abs(glm::dot(box.axes[2], axis)) * box.half.z;
+    };
+    const Vector3 between = b.center - a.center;
+    return std::none_of(axes.begin(), axes.end(), [&](const Vector3& axis) {
+        return std::abs(glm::dot(between, axis)) > reach(a, axis) + reach(b, axis);
+    });
+}
+
+bool line_touches_box(const std::vector<Vector3>& corners, const detail::OrientedBox& box) {
+    if (corners.size() == 1) {
+        return glm::all(glm::lessThanEqual(glm::abs(box.to_local(corners[0])), box.half));
+    }
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        const Vector3 from = box.to_local(corners[i - 1]);
+        const Vector3 along = box.to_local(corners[i]) - from;
+        const auto crossing = detail::cross_slabs(from, along, box.half);
+        if (crossing && crossing->enter <= 1 && crossing->leave >= 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool touching(const Collider& a, const Collider& b) {
+    for (const auto& [one, other] : {std::pair(&a, &b), std::pair(&b, &a)}) {
+        if (const auto* sphere = dynamic_cast<const SphereCollider*>(one)) {
+            const Vector3 c = sphere->transform().transform_point(sphere->center);
+            return glm::distance(c, other->closest_point(c)) <= sphere->world_radius();
+        }
+    }
+    const auto* box_a = dynamic_cast<const BoxCollider*>(&a);
+    const auto* box_b = dynamic_cast<const BoxCollider*>(&b);
+    if (box_a && box_b) {
+        return boxes_touch(detail::world_box(*box_a), detail::world_box(*box_b));
+    }
+    const auto* edge = dynamic_cast<const EdgeCollider2D*>(box_a ? &b : &a);
+    if (box_a || box_b) {
+        return line_touches_box(detail::world_points(*edge),
+                                detail::world_box(box_a ? *box_a : *box_b));
+    }
+    return false; // two lines: borders do not meet each other
+}
+
+// The objects that hear about a collider's contacts: its own and its nearest marked ancestor's.
+std::vector<Object*> listeners(Collider& collider) {
+    std::vector<Object*> objects{&collider.object()};
+    if (Object* parent = collider.object().parent()) {
+        if (auto* marker = parent->get_component_in_parent<RigidbodyMarker>()) {
+            objects.push_back(&marker->object());
+        }
+    }
+    return objects;
+}
+
+} // namespace
+
+void PhysicsWorld::notify(const Contact& contact, void (Behaviour::*callback)(Collider&)) {
+    for (const auto& [self, other] :
+         {std::pair(contact.older, contact.younger), std::pair(contact.younger, contact.older)}) {
+        if (!self || !other) {
+            continue;
+        }
+        for (Object* listener : listeners(*self)) {
+            // Handles, because a callback may disable or destroy its neighbours.
+            std::vector<Handle<Behaviour>> behaviours;
+            for (const auto& component : listener->components()) {
+                if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
+                    behaviours.emplace_back(b);
+                }
+            }
+            for (const auto& b : behaviours) {
+                if (b && b->is_active_and_enabled() && other) {
+                    (b.get()->*callback)(*other);
+                }
+            }
+        }
+    }
+}
+
+void PhysicsWorld::fixed_step() {
+    // Sort and sweep along x: only colliders whose bounds overlap on x are compared further.
+    struct Swept {
+        Collider* collider;
+        Bounds bounds;
+    };
+    std::vector<Swept> swept;
+    for (Collider* c : candidates(LayerMask::all(), Triggers::Hit)) {
+        swept.push_back({c, c->bounds()});
+    }
+    std::stable_sort(swept.begin(), swept.end(),
+                     [](const Swept& a, const Swept& b) { return a.bounds.min.x < b.bounds.min.x; });
+    std::map<ContactKey, Contact> touching_now;
+    for (std::size_t i = 0; i < swept.size(); ++i) {
+        for (std::size_t j = i + 1; j < swept.size() && swept[j].bounds.min.x <= swept[i].bounds.max.x;
+             ++j) {
+            Collider* a = swept[i].collider;
+            Collider* b = swept[j].collider;
+            if ((!a->isTrigger && !b->isTrigger) || &a->object() == &b->object() ||
+                !swept[i].bounds.intersects(swept[j].bounds) || !touching(*a, *b)) {
+                continue;
+            }
+            if (b->creation_order() < a->creation_order()) {
+                std::swap(a, b);
+            }
+            touching_now[{a->creation_order(), b->creation_order()}] = {a, b};
+        }
+    }
+
+    std::vector<std::pair<Contact, void (Behaviour::*)(Collider&)>> events;
+    for (const auto& [key, contact] : touching_now) {
+        events.emplace_back(contact, contacts_.contains(key) ? &Behaviour::OnTriggerStay
+                                                             : &Behaviour::OnTriggerEnter);
+    }
+    for (const auto& [key, contact] : contacts_) {
+        if (!touching_now.contains(key)) {
+            events.emplace_back(contact, &Behaviour::OnTriggerExit);
+        }
+    }
+    contacts_ = std::move(touching_now);
+    for (const auto& [contact, callback] : events) {
+        const bool current = contact.older && contact.younger &&
+                             contacts_.contains({contact.older->creation_order(),
+                                                 contact.younger->creation_order()});
+        // A contact that a callback ended (by disabling a collider) has already sent its exit.
+        if (current || callback == &Behaviour::OnTriggerExit) {
+            notify(contact, callback);
+        }
+    }
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+    std::erase_if(colliders_, [&](const Handle<Collider>& h) { return !h || h == &collider; });
+    std::vector<Contact> left;
+    std::erase_if(contacts_, [&](const auto& entry) {
+        const Contact& c = entry.second;
+        if (c.older == &collider || c.younger == &collider) {
+            left.push_back(c);
+            return true;
+        }
+        return false;
+    });
+    for (const Contact& contact : left) {
+        notify(contact, &Behaviour::OnTriggerExit);
+    }
+}
+
+} // namespace platform
