@@ -56,14 +56,18 @@ test:
 test-unit: build
 	$(TEST_ENV) ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
+# Unoptimised: GCC's flow warnings misfire inside the standard library when sanitizers and
+# optimisation meet, and warnings are errors.
 test-asan: $(BUILD)/.bootstrapped
-	@test -f $(ASAN_BUILD)/build.ninja || \
-		cmake -S . -B $(ASAN_BUILD) -G Ninja -DPIZZERIA_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DPIZZERIA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+		$(CMAKE_FLAGS) >/dev/null
 	$(SANITIZER_ENV) ninja -C $(ASAN_BUILD)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
-test-e2e: build
+# The end-to-end script finds the program to play in the environment variable PIZZERIA.
+test-e2e:
 	@if [ -x tests/e2e/run ]; then \
+		$(MAKE) --no-print-directory build && \
 		$(TEST_ENV) PIZZERIA=$(CURDIR)/$(BUILD)/pizzeria tests/e2e/run; \
 	fi
 

@@ -1,10 +1,12 @@
 #include "runner.h"
 
 #include "level_watch.h"
+#include "platform/engine/detail/scene_file.h"
 #include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
+#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene/sprite_renderer.h"
@@ -55,22 +57,18 @@ int scene_number(const std::string& name) {
     return it == build_scenes.end() ? -1 : static_cast<int>(it - build_scenes.begin());
 }
 
-// Handles the window's own events; returns false when the player closed the window.
+// Hands the window's events to the input; returns false when the player closed the window.
 bool pump_events(World& world, render::Display& display) {
+    Input& input = world.system<Input>();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-        case SDL_QUIT:
+        if (event.type == SDL_QUIT) {
             return false;
-        case SDL_KEYDOWN:
-            // A developer's shortcut: G wins the current stage.
-            if (event.key.keysym.sym == SDLK_g) {
-                LevelWatch::complete_current_stage();
-            }
-            break;
-        default:
-            break;
         }
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym < 128) {
+            input.inject_key(std::string(1, static_cast<char>(event.key.keysym.sym)));
+        }
+        input.handle_event(event);
     }
     world.screen().width = display.drawable_width();
     world.screen().height = display.drawable_height();
@@ -129,6 +127,27 @@ int run(const Options& options) {
         return 2;
     }
 
+    Input& input = world.system<Input>();
+    // A developer's shortcut, in the window and in scripts: G wins the current stage.
+    input.on_key = [](const std::string& key) {
+        if (key == "g") {
+            LevelWatch::complete_current_stage();
+        }
+    };
+    std::unique_ptr<InputScriptPlayer> script;
+    if (options.input) {
+        const auto text = detail::read_text_file(*options.input);
+        if (!text) {
+            log_error("app", *options.input + ": cannot read file");
+            return 2;
+        }
+        auto parsed = InputScript::parse(*text, *options.input);
+        if (!parsed.script) {
+            return 2;
+        }
+        script = std::make_unique<InputScriptPlayer>(input, std::move(*parsed.script));
+    }
+
     LevelWatch watch(options.complete_goals || self_play);
     // A self-playing run stops a second after the level is won, or after ten minutes of play.
     const double give_up_after = 600;
@@ -169,6 +188,7 @@ int run(const Options& options) {
             }
         }
     }
+    script.reset();
     prefs::preferences().save();
     return 0;
 }

@@ -71,7 +71,7 @@ bool has_method(const Object& object, std::string_view method) {
                        [&](const auto& c) { return c->type() && c->type()->find_method(method); });
 }
 
-void bind(AnimatorRuntime& rt, const Animator& animator) {
+void bind_runtime(AnimatorRuntime& rt, const Animator& animator) {
     Object& object = animator.object();
     if (animator.controller.empty()) {
         rt.log.error(object.name + ": the Animator has no controller");
@@ -180,7 +180,7 @@ struct StateMachine {
         run.current = next;
         run.previous = {};
         exit(layer, faded);
-        (void)left;
+        exit(layer, left);
     }
 
     void advance(int layer, float dt, std::vector<const ClipEvent*>& events) {
@@ -310,7 +310,7 @@ void Animator::Awake() {
 detail::AnimatorRuntime& Animator::runtime() const {
     if (!runtime_) {
         runtime_ = std::make_unique<AnimatorRuntime>();
-        bind(*runtime_, *this);
+        bind_runtime(*runtime_, *this);
     }
     return *runtime_;
 }

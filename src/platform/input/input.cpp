@@ -60,9 +60,13 @@ void Input::inject_pointer_move(Vector2 position) {
     queue_.push_back({Event::Kind::PointerMove, position});
 }
 
-void Input::inject_pointer_down() { queue_.push_back({Event::Kind::PointerDown}); }
+void Input::inject_pointer_down() {
+    queue_.push_back({Event::Kind::PointerDown});
+}
 
-void Input::inject_pointer_up() { queue_.push_back({Event::Kind::PointerUp}); }
+void Input::inject_pointer_up() {
+    queue_.push_back({Event::Kind::PointerUp});
+}
 
 void Input::inject_touch(int finger_id, TouchPhase phase, Vector2 position) {
     queue_.push_back({Event::Kind::Touch, position, finger_id, phase});
@@ -74,7 +78,9 @@ void Input::inject_key(std::string name) {
     queue_.push_back(std::move(event));
 }
 
-void Input::inject_focus_lost() { queue_.push_back({Event::Kind::FocusLost}); }
+void Input::inject_focus_lost() {
+    queue_.push_back({Event::Kind::FocusLost});
+}
 
 void Input::poll_input() {
     for (InputScriptPlayer* player : std::vector(players_)) {

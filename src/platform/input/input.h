@@ -18,7 +18,6 @@
 #include "platform/engine/world.h"
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -16,7 +16,9 @@ InputScriptPlayer::InputScriptPlayer(Input& input, InputScript script)
     input_.players_.push_back(this);
 }
 
-InputScriptPlayer::~InputScriptPlayer() { std::erase(input_.players_, this); }
+InputScriptPlayer::~InputScriptPlayer() {
+    std::erase(input_.players_, this);
+}
 
 bool InputScriptPlayer::finished() const {
     return next_ == script_.steps().size() && !drag_;

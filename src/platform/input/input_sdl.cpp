@@ -46,22 +46,22 @@ void Input::handle_event(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID) {
-            inject_pointer_move(mouse_to_screen(world_, event.motion.windowID, event.motion.x,
-                                                event.motion.y));
+            inject_pointer_move(
+                mouse_to_screen(world_, event.motion.windowID, event.motion.x, event.motion.y));
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-            inject_pointer_move(mouse_to_screen(world_, event.button.windowID, event.button.x,
-                                                event.button.y));
+            inject_pointer_move(
+                mouse_to_screen(world_, event.button.windowID, event.button.x, event.button.y));
             event.type == SDL_MOUSEBUTTONDOWN ? inject_pointer_down() : inject_pointer_up();
         }
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        const TouchPhase phase = event.type == SDL_FINGERDOWN   ? TouchPhase::Began
+        const TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
                                  : event.type == SDL_FINGERUP ? TouchPhase::Ended
                                                               : TouchPhase::Moved;
         inject_touch(static_cast<int>(event.tfinger.fingerId), phase,

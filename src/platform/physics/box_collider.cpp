@@ -21,7 +21,6 @@ detail::OrientedBox detail::world_box(const BoxCollider& box) {
     return b;
 }
 
-
 Bounds BoxCollider::bounds() const {
     const detail::OrientedBox b = detail::world_box(*this);
     const Vector3 reach = glm::abs(b.axes[0]) * b.half.x + glm::abs(b.axes[1]) * b.half.y +

@@ -11,9 +11,13 @@ std::uint64_t next_creation_order = 0;
 
 detail::CreationOrder::CreationOrder() : value(next_creation_order++) {}
 
-void Collider::OnEnable() { world().system<PhysicsWorld>().add(*this); }
+void Collider::OnEnable() {
+    world().system<PhysicsWorld>().add(*this);
+}
 
-void Collider::OnDisable() { world().system<PhysicsWorld>().remove(*this); }
+void Collider::OnDisable() {
+    world().system<PhysicsWorld>().remove(*this);
+}
 
 std::optional<RaycastHit> Collider::sphere_cast(const Ray& ray, float radius,
                                                 float max_distance) const {

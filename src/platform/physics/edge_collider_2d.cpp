@@ -36,7 +36,9 @@ Vector3 EdgeCollider2D::closest_point(const Vector3& point) const {
     return best;
 }
 
-std::optional<RaycastHit> EdgeCollider2D::ray_cast(const Ray&, float) const { return std::nullopt; }
+std::optional<RaycastHit> EdgeCollider2D::ray_cast(const Ray&, float) const {
+    return std::nullopt;
+}
 
 std::optional<RaycastHit> EdgeCollider2D::sphere_cast(const Ray&, float, float) const {
     return std::nullopt;

@@ -162,7 +162,8 @@ public:
     static void Reflect(TypeBuilder<EdgeCollider2D>& t);
 };
 
-// Marks an object (registered "Rigidbody") whose descendants' trigger contacts it hears as well.
+// Makes an object and its descendants one body (registered "Rigidbody"): it hears the trigger
+// contacts of every collider below it, and those colliders do not touch each other.
 class RigidbodyMarker : public Component {
 public:
     static void Reflect(TypeBuilder<RigidbodyMarker>& t);
@@ -202,8 +203,8 @@ public:
 
     // Frame step 3: finds the pairs of touching colliders of which at least one is a trigger
     // and sends OnTriggerEnter / Stay / Exit(other collider) to the enabled behaviours of each
-    // collider's object and of its nearest ancestor with a RigidbodyMarker. Colliders on the
-    // same object never touch each other.
+    // collider's object and of its body (the nearest object above it, itself included, with a
+    // RigidbodyMarker). Colliders of one body (or of one object) never touch each other.
     void fixed_step() override;
 
     // Used by colliders as they take part or stop. A collider that stops leaves its contacts at

@@ -43,14 +43,11 @@ void PhysicsWorld::add(Collider& collider) {
     colliders_.insert(at, Handle<Collider>(&collider));
 }
 
-
-
 std::vector<Collider*> PhysicsWorld::candidates(LayerMask mask, Triggers triggers) const {
     std::vector<Collider*> found;
     for (const auto& handle : colliders_) {
         Collider* c = handle.get();
-        if (c && (triggers == Triggers::Hit || !c->isTrigger) &&
-            mask.contains(c->object().layer)) {
+        if (c && (triggers == Triggers::Hit || !c->isTrigger) && mask.contains(c->object().layer)) {
             found.push_back(c);
         }
     }
@@ -64,8 +61,8 @@ std::vector<RaycastHit> PhysicsWorld::ray_cast_all(const Ray& ray, float max_dis
                        [&](const Collider& c) { return c.ray_cast(unit, max_distance); });
 }
 
-std::optional<RaycastHit> PhysicsWorld::ray_cast(const Ray& ray, float max_distance,
-                                                 LayerMask mask, Triggers triggers) const {
+std::optional<RaycastHit> PhysicsWorld::ray_cast(const Ray& ray, float max_distance, LayerMask mask,
+                                                 Triggers triggers) const {
     return first(ray_cast_all(ray, max_distance, mask, triggers));
 }
 

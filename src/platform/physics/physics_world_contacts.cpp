@@ -66,13 +66,18 @@ bool touching(const Collider& a, const Collider& b) {
     return false; // two lines: borders do not meet each other
 }
 
-// The objects that hear about a collider's contacts: its own and its nearest marked ancestor's.
-std::vector<Object*> listeners(Collider& collider) {
+// The object a collider belongs to as a body: its nearest object (itself included) with a
+// RigidbodyMarker, or its own object.
+Object& body(const Collider& collider) {
+    auto* marker = collider.object().get_component_in_parent<RigidbodyMarker>();
+    return marker ? marker->object() : collider.object();
+}
+
+// The objects that hear about a collider's contacts: its own and its body's.
+std::vector<Object*> listeners(const Collider& collider) {
     std::vector<Object*> objects{&collider.object()};
-    if (Object* parent = collider.object().parent()) {
-        if (auto* marker = parent->get_component_in_parent<RigidbodyMarker>()) {
-            objects.push_back(&marker->object());
-        }
+    if (Object& b = body(collider); &b != &collider.object()) {
+        objects.push_back(&b);
     }
     return objects;
 }
@@ -112,15 +117,16 @@ void PhysicsWorld::fixed_step() {
     for (Collider* c : candidates(LayerMask::all(), Triggers::Hit)) {
         swept.push_back({c, c->bounds()});
     }
-    std::stable_sort(swept.begin(), swept.end(),
-                     [](const Swept& a, const Swept& b) { return a.bounds.min.x < b.bounds.min.x; });
+    std::stable_sort(swept.begin(), swept.end(), [](const Swept& a, const Swept& b) {
+        return a.bounds.min.x < b.bounds.min.x;
+    });
     std::map<ContactKey, Contact> touching_now;
     for (std::size_t i = 0; i < swept.size(); ++i) {
-        for (std::size_t j = i + 1; j < swept.size() && swept[j].bounds.min.x <= swept[i].bounds.max.x;
-             ++j) {
+        for (std::size_t j = i + 1;
+             j < swept.size() && swept[j].bounds.min.x <= swept[i].bounds.max.x; ++j) {
             Collider* a = swept[i].collider;
             Collider* b = swept[j].collider;
-            if ((!a->isTrigger && !b->isTrigger) || &a->object() == &b->object() ||
+            if ((!a->isTrigger && !b->isTrigger) || &body(*a) == &body(*b) ||
                 !swept[i].bounds.intersects(swept[j].bounds) || !touching(*a, *b)) {
                 continue;
             }

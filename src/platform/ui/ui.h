@@ -284,10 +284,13 @@ private:
 } // namespace detail
 
 // The world's UI: layout queries, pointer routing and drawing of every active canvas.
-// Get it with world.system<ui::UiSystem>().
+// Get it with world.system<ui::UiSystem>(). It takes the pointer from the world's input each
+// frame, right after the input is polled, and tells the input where the UI catches it.
 class UiSystem : public FrameHooks {
 public:
-    explicit UiSystem(World& world) : world_(world) {}
+    explicit UiSystem(World& world);
+    // Routes the input's pointer of this frame (frame step 4).
+    void poll_input() override;
 
     // Whether `pixels` (screen position) is over an element that catches the pointer: an
     // enabled Image or Text with raycastTarget on an active object, under no canvas group that

@@ -1,3 +1,4 @@
+#include "platform/input/input.h"
 #include "platform/ui/detail/layout.h"
 #include "platform/ui/ui.h"
 
@@ -74,6 +75,18 @@ Object* UiSystem::handler_at(Vector2 pixels) const {
         }
     }
     return nullptr;
+}
+
+UiSystem::UiSystem(World& world) : world_(world) {
+    // The input joins the frame first, so its state is fresh when poll_input below runs.
+    Input& input = world.system<Input>();
+    input.over_ui = [this](Vector2 p) { return is_pointer_over_ui(p); };
+}
+
+void UiSystem::poll_input() {
+    const Input& input = world_.system<Input>();
+    process_pointer(input.pointer_position(), input.pointer_pressed(), input.pointer_held(),
+                    input.pointer_released());
 }
 
 bool UiSystem::is_pointer_over_ui(Vector2 pixels) const {

@@ -166,8 +166,10 @@ TEST_F(AnimatorTest, BoolConditionCutsToTheNextState) {
 
 TEST_F(AnimatorTest, AnyStateTransitionConsumesItsTrigger) {
     Animator& a = puppet();
-    a.Play("Show");
     a.SetTrigger("go");
+    a.Update(0.5f);
+    EXPECT_NEAR(a.GetNormalizedTime(), 0.5, 1e-5) << "Idle is not restarted by its own trigger";
+    a.Play("Show");
     a.Update(0);
     EXPECT_EQ(a.GetCurrentStateName(), "Idle");
     a.Play("Show");

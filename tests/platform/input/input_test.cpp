@@ -149,7 +149,8 @@ TEST_F(InputTest, SdlMouseEventsBecomeBottomLeftPixels) {
     EXPECT_EQ(input().pointer_position(), Vector2(100, 700));
 
     input().handle_event(mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 5, 5));
-    input().handle_event(mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 9, 9, SDL_TOUCH_MOUSEID));
+    input().handle_event(
+        mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 9, 9, SDL_TOUCH_MOUSEID));
     EXPECT_EQ(frame(), "") << "other buttons and mouse events made from touches are ignored";
 
     input().handle_event(mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 300, 0));

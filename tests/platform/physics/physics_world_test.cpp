@@ -68,7 +68,9 @@ TEST_F(PhysicsWorldTest, RayCastAgainstOneBox) {
         {"starting inside", {{0, 0, 5}, {0, 0, 1}}, 100, std::nullopt},
         {"stopping short", {{0, 0, 0}, {0, 0, 1}}, 4.4f, std::nullopt},
         {"reaching exactly the face", {{0, 0, 0}, {0, 0, 1}}, 4.5f, 4.5f},
-        {"along a diagonal", {{-4.5f, 0, 0}, glm::normalize(Vector3(1, 0, 1))}, 100,
+        {"along a diagonal",
+         {{-4.5f, 0, 0}, glm::normalize(Vector3(1, 0, 1))},
+         100,
          4.5f * std::sqrt(2.0f)},
     };
     for (const auto& c : cases) {
@@ -76,8 +78,8 @@ TEST_F(PhysicsWorldTest, RayCastAgainstOneBox) {
         ASSERT_EQ(hit.has_value(), c.distance.has_value()) << c.name;
         if (hit) {
             EXPECT_NEAR(hit->distance, *c.distance, tolerance) << c.name;
-            EXPECT_THAT(hit->point, Near(c.ray.origin + glm::normalize(c.ray.direction) *
-                                                            *c.distance))
+            EXPECT_THAT(hit->point,
+                        Near(c.ray.origin + glm::normalize(c.ray.direction) * *c.distance))
                 << c.name;
         }
     }
@@ -320,8 +322,7 @@ bool overflowing_names_are_refused() {
 
 TEST(PhysicsLayerMaskDeathTest, NamesPastThirtyTwoAreLoggedOnceAndOnlyInAll) {
     // In a child process: a full table would leave no layer names for the other tests.
-    EXPECT_EXIT(std::exit(overflowing_names_are_refused() ? 0 : 1), testing::ExitedWithCode(0),
-                "");
+    EXPECT_EXIT(std::exit(overflowing_names_are_refused() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
