@@ -1,3 +1,4 @@
+#include "platform/input/input.h"
 #include "test_world.h"
 #include "ui_test_support.h"
 
@@ -117,10 +118,16 @@ TEST_F(UiHitTest, LostPointerEndsThePressWithoutAClick) {
 }
 
 TEST_F(UiHitTest, PressedObjectDestroyedBeforeReleaseGetsNothing) {
-    ui().process_pointer({150, 150}, true, true, false);
+    // Driven through the world's input, which the UI reads every frame.
+    ui();
+    Input& input = world->system<Input>();
+    input.inject_pointer_move({150, 150});
+    input.inject_pointer_down();
+    world->step();
     world->destroy(*left);
     world->step();
-    ui().process_pointer({150, 150}, false, false, true);
+    input.inject_pointer_up();
+    world->step();
     EXPECT_THAT(events, ElementsAre("Left:Down"));
 }
 
