@@ -79,10 +79,14 @@ TEST_F(SceneFlowTest, JumpToMainMenuLoadsTheMenuOnce) {
     QMSceneManager::LoadScene(QMSceneManager::scene::GameOriginal);
     world.frames(2);
     Object& jumper = world->create_object("Jumper");
+    world->keep_across_loads(jumper);
     auto* jump = jumper.add_component<JumpToMainMenu>();
     world.frames(3);
     EXPECT_FALSE(jump->isFirstUpdate);
     EXPECT_NE(world->find_object("Marker0"), nullptr);
+    QMSceneManager::LoadScene(QMSceneManager::scene::GameOriginal);
+    world.frames(3);
+    EXPECT_NE(world->find_object("Marker1"), nullptr) << "later frames do not jump again";
 }
 
 TEST(LevelScriptableTest, UnsetDefinitionNamesItalyInRedAndTheOriginalLevel) {

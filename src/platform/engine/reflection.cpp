@@ -111,9 +111,12 @@ void TypeInfo::remap(Component& c, const RemapContext& r) const {
 
 // ---- Registry ----
 
-void detail::register_type(std::type_index type, TypeInfo* info) {
-    types_by_name()[info->name] = info;
-    types_by_cpp_type()[type] = info;
+void detail::register_type(std::type_index type, std::unique_ptr<TypeInfo> info) {
+    // The registry owns every registration for the life of the process.
+    static std::vector<std::unique_ptr<TypeInfo>> owned;
+    types_by_name()[info->name] = info.get();
+    types_by_cpp_type()[type] = info.get();
+    owned.push_back(std::move(info));
 }
 
 const TypeInfo* detail::type_of(std::type_index type) {

@@ -186,7 +186,7 @@ struct TypeInfo {
 
 namespace detail {
 template <class A> A method_arg(const MethodArg& arg);
-void register_type(std::type_index type, TypeInfo* info);
+void register_type(std::type_index type, std::unique_ptr<TypeInfo> info);
 const TypeInfo* type_of(std::type_index type);
 } // namespace detail
 
@@ -256,20 +256,23 @@ private:
 };
 
 // Registers component type C under `name`; C declares `static void Reflect(TypeBuilder<C>&)`.
+// An abstract type is registered for its fields and for lookups by name, but cannot be made.
 template <class C> bool register_component(std::string name) {
-    auto* info = new TypeInfo();
+    auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
-    info->create = [] { return std::make_shared<C>(); };
-    info->clone = [](const Component& c) -> std::shared_ptr<Component> {
-        if constexpr (std::is_copy_constructible_v<C>) {
-            return std::make_shared<C>(static_cast<const C&>(c));
-        } else {
-            return std::make_shared<C>();
-        }
-    };
+    if constexpr (!std::is_abstract_v<C>) {
+        info->create = [] { return std::make_shared<C>(); };
+        info->clone = [](const Component& c) -> std::shared_ptr<Component> {
+            if constexpr (std::is_copy_constructible_v<C>) {
+                return std::make_shared<C>(static_cast<const C&>(c));
+            } else {
+                return std::make_shared<C>();
+            }
+        };
+    }
     TypeBuilder<C> builder(*info);
     C::Reflect(builder);
-    detail::register_type(std::type_index(typeid(C)), info);
+    detail::register_type(std::type_index(typeid(C)), std::move(info));
     return true;
 }
 

@@ -87,16 +87,8 @@ void Collider::Reflect(TypeBuilder<Collider>& t) {
     t.field("center", &Collider::center).field("isTrigger", &Collider::isTrigger);
 }
 
-// Collider is abstract: it is registered for its fields and so that references and lookups may
-// name it, but no scene can create a bare one (the loader refuses a type it cannot create).
-static const bool registered_collider = [] {
-    auto* info = new TypeInfo();
-    info->name = "Collider";
-    TypeBuilder<Collider> builder(*info);
-    Collider::Reflect(builder);
-    detail::register_type(std::type_index(typeid(Collider)), info);
-    return true;
-}();
+// Collider is abstract: references and lookups may name it, but no scene can create a bare one.
+REGISTER_COMPONENT(Collider);
 
 void RigidbodyMarker::Reflect(TypeBuilder<RigidbodyMarker>&) {}
 
