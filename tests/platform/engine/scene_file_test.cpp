@@ -118,8 +118,6 @@ struct BrokenFile {
     const char* scene;
     // A part of the one-line error.
     const char* error;
-    // Why the case is skipped while the engine gets it wrong; null when it passes.
-    const char* known_fault = nullptr;
 };
 
 // Names the case in test output.
@@ -137,9 +135,6 @@ protected:
         world->open_scene(0);
         world.assets.write("scenes/B.json", GetParam().scene);
         TestProbe::calls().clear();
-        if (GetParam().known_fault) {
-            GTEST_SKIP() << GetParam().known_fault;
-        }
     }
     TestWorld world;
 };
@@ -228,18 +223,15 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"ComponentNameOfAReferenceNotAString",
                    R"({"objects": [{"id": "a", "components": [{"type": "TestProbe",
                        "peer": {"ref": "a", "component": 5}}]}]})",
-                   "peer: ",
-                   "engine fault: the reference reader throws a JSON type error, not a DataError"},
+                   "peer: "},
         BrokenFile{"ComponentNameOfAnActionTargetNotAString",
                    R"({"objects": [{"id": "a", "components": [{"type": "TestProbe",
                        "actions": [{"target": {"ref": "a", "component": 5}, "method": "Ping"}]}]}]})",
-                   "actions[0]",
-                   "engine fault: the action reader throws a JSON type error, not a DataError"},
+                   "actions[0]"},
         BrokenFile{
             "WholeNumberOutOfRange",
             R"({"objects": [{"components": [{"type": "TestProbe", "value": 99999999999}]}]})",
-            "value: ",
-            "engine fault: a whole number too large for its field is silently truncated"}),
+            "value: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BrokenTemplate {
