@@ -18,13 +18,13 @@ TEST_ENV := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # Mesa allocates for the life of the process under the offscreen driver; only its libraries
 # are suppressed, so every leak of ours still fails the run.
 SANITIZER_ENV := $(TEST_ENV) \
-	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1 \
+	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:verify_asan_link_order=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/asan/lsan.supp:print_suppressions=0
-
-# Suites that draw through the GL renderer. Under the sanitizers they are left out: Mesa's
-# software driver is unloaded at exit, so its allocations show up as leaks of no module.
-GL_TESTS := ^(HeadlessDisplay|FrameCapture|SpriteDrawing|SpriteBatching|TextLabels|MissingSprites|UiDrawing[A-Za-z]*)[./]
+# The GL driver is unloaded before the leak check runs, which leaves its allocations in an
+# unnamed module that no suppression can match; preloaded, it stays mapped and nameable.
+MESA_DRIVER := $(wildcard /usr/lib/*/libEGL_mesa.so.0 /usr/lib/*/dri/swrast_dri.so)
+SANITIZER_TEST_ENV := $(SANITIZER_ENV) LD_PRELOAD="$(subst $() ,:,$(strip $(MESA_DRIVER)))"
 
 .PHONY: build play test test-unit test-asan test-e2e bench format clean
 
@@ -66,7 +66,7 @@ test-asan: $(BUILD)/.bootstrapped
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DPIZZERIA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
 		$(CMAKE_FLAGS) >/dev/null
 	$(SANITIZER_ENV) ninja -C $(ASAN_BUILD)
-	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) -E '$(GL_TESTS)'
+	$(SANITIZER_TEST_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
 # The end-to-end script finds the program to play in the environment variable PIZZERIA.
 test-e2e:

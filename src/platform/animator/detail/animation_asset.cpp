@@ -1,12 +1,11 @@
 #include "platform/animator/detail/animation_asset.h"
 
+#include "platform/engine/detail/scene_file.h"
 #include "platform/engine/log.h"
 
 #include <algorithm>
-#include <fstream>
 #include <initializer_list>
 #include <map>
-#include <sstream>
 #include <string_view>
 
 namespace platform::detail {
@@ -83,38 +82,9 @@ template <class F> void or_leave_out(F read) {
     }
 }
 
-std::pair<int, int> line_and_column(const std::string& text, std::size_t byte) {
-    int line = 1, column = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return {line, column};
-}
-
 // The parsed document of an asset file; throws DataError naming the file and line:column.
 Json read_document(const std::filesystem::path& file, const std::string& display_name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw DataError(display_name + ": cannot read file");
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    try {
-        return Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        const auto [line, column] = line_and_column(text.str(), e.byte == 0 ? 0 : e.byte - 1);
-        std::string what = e.what();
-        if (const auto pos = what.find("syntax error"); pos != std::string::npos) {
-            what = what.substr(pos);
-        }
-        throw DataError(display_name + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                        ": " + what);
-    }
+    return platform::detail::read_json_file(file, display_name);
 }
 
 // ---- Clips ----

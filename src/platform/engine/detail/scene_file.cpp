@@ -207,19 +207,6 @@ std::shared_ptr<Object> read_object(World& world, const Json& j, LoadContext& ct
     return o;
 }
 
-std::pair<int, int> line_and_column(const std::string& text, std::size_t byte) {
-    int line = 1, column = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return {line, column};
-}
-
 void clone_into(World& world, const Object& original, Object& copy, RemapContext& remap) {
     copy.layer = original.layer;
     TreeAccess::set_active_flag(copy, TreeAccess::active_flag(original));
@@ -273,17 +260,24 @@ std::optional<std::string> read_text_file(const std::filesystem::path& file) {
     return text.str();
 }
 
-std::vector<std::shared_ptr<Object>>
-read_object_file(World& world, const std::filesystem::path& file, const std::string& display_name) {
+Json read_json_file(const std::filesystem::path& file, const std::string& display_name) {
     const auto text = read_text_file(file);
     if (!text) {
         throw DataError(display_name + ": cannot read file");
     }
-    Json doc;
     try {
-        doc = Json::parse(*text);
+        return Json::parse(*text);
     } catch (const Json::parse_error& e) {
-        const auto [line, column] = line_and_column(*text, e.byte == 0 ? 0 : e.byte - 1);
+        // The parser counts bytes; authors look for lines and columns.
+        int line = 1, column = 1;
+        for (std::size_t i = 0; i + 1 < e.byte && i < text->size(); ++i) {
+            if ((*text)[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
         std::string what = e.what();
         if (auto pos = what.find("syntax error"); pos != std::string::npos) {
             what = what.substr(pos);
@@ -291,6 +285,11 @@ read_object_file(World& world, const std::filesystem::path& file, const std::str
         throw DataError(display_name + ":" + std::to_string(line) + ":" + std::to_string(column) +
                         ": " + what);
     }
+}
+
+std::vector<std::shared_ptr<Object>>
+read_object_file(World& world, const std::filesystem::path& file, const std::string& display_name) {
+    const Json doc = read_json_file(file, display_name);
     LoadContext ctx(display_name);
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         ctx.fail("expected {\"objects\": [...]}");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/engine/object.h"
+#include "platform/engine/reflection.h"
 
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,9 @@ namespace platform::detail {
 
 // The whole file, or nullopt when it cannot be read.
 std::optional<std::string> read_text_file(const std::filesystem::path& file);
+// Reads and parses a JSON file; throws DataError naming `display_name` (and line:column for
+// a syntax error).
+Json read_json_file(const std::filesystem::path& file, const std::string& display_name);
 // Reads an object file into root objects that are not yet in the world (no callbacks run).
 // Throws DataError naming `display_name` and where the problem is.
 std::vector<std::shared_ptr<Object>>
