@@ -1,0 +1,343 @@
+#include "level_play/Draggable.h"
+
+#include "game_flow/MainCamera.h"
+#include "platform/engine/world.h"
+#include "platform/input/input.h"
+#include "platform/tween/transform_tweens.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace platform;
+
+namespace {
+
+// The camera that touches and the pointer are cast from.
+Camera* drag_camera(World& world) {
+    if (MainCamera* main = MainCamera::instance.get(); main && main->GetCamera()) {
+        return main->GetCamera();
+    }
+    return Camera::main(world);
+}
+
+// Where a camera ray meets the plane z = `z`, if it does.
+std::optional<Vector3> on_plane(const Ray& ray, float z) {
+    if (std::abs(ray.direction.z) < 1e-6f) {
+        return std::nullopt;
+    }
+    const float distance = (z - ray.origin.z) / ray.direction.z;
+    if (distance < 0) {
+        return std::nullopt;
+    }
+    return ray.point_at(distance);
+}
+
+} // namespace
+
+void Draggable::play(const std::string& state) {
+    if (Animator* a = thisAnimator.get()) {
+        a->Play(state);
+    }
+}
+
+void Draggable::Start() {
+    if (!thisTransform) {
+        thisTransform = &transform();
+    }
+    if (!dragCollider) {
+        dragCollider = object().get_component<Collider>();
+    }
+    if (!holder) {
+        holder = &transform();
+    }
+    originalPosition = holder->position();
+    originalRotation = holder->euler_angles();
+    holder->set_parent(nullptr);
+    planeZ_ = holder->position().z;
+    if (Transform* target = targetTransform.get()) {
+        target->set_parent(nullptr);
+        target->object().set_active(false);
+    }
+    if (SortingGroup* group = sortingGroup.get()) {
+        defaultOrderInLayer = group->sortingOrder;
+    }
+    play(introAnimation);
+}
+
+void Draggable::OnMouseDown() {
+    if (!world().system<Input>().is_pointer_over_ui()) {
+        InitDragging();
+    }
+}
+
+void Draggable::InitDragging() {
+    if (!previousDraggable) {
+        StartDragging(true);
+    }
+}
+
+bool Draggable::StartDragging(bool isRealPlayer) {
+    if (isDragging || isSnapped) {
+        return false;
+    }
+    IsRealPlayerDragging = isRealPlayer;
+    isDragging = true;
+    previousDraggable = this;
+    if (isRealPlayer) {
+        if (Transform* target = targetTransform.get()) {
+            target->object().set_active(true);
+        }
+    }
+    play("Bounce");
+    if (SortingGroup* group = sortingGroup.get()) {
+        group->sortingOrder = dragOrderInLayer;
+    }
+    return true;
+}
+
+void Draggable::TriggerVirtualMouseDown() {
+    if (!previousDraggable) {
+        StartDragging(false);
+    }
+}
+
+void Draggable::Update() {
+    if (isBlockingInput) {
+        return;
+    }
+    World& w = world();
+    Input& input = w.system<Input>();
+    Camera* camera = drag_camera(w);
+
+    // Touch tracking: the tracked finger is kept only while its ray hits a draggable item.
+    const int tracked = touchingId;
+    touchingId = -1;
+    bool finger_released = false;
+    const Touch* drag_touch = nullptr;
+    if (camera) {
+        PhysicsWorld& physics = w.system<PhysicsWorld>();
+        const auto& touches = input.touches();
+        const LayerMask draggables = LayerMask::of({"Draggable"});
+        for (std::size_t i = 0; i < std::min<std::size_t>(touches.size(), 20); ++i) {
+            const Touch& touch = touches[i];
+            const auto hit =
+                physics.ray_cast(camera->screen_point_to_ray(touch.position), 50, draggables);
+            if (!hit || !hit->collider) {
+                continue;
+            }
+            if (touch.fingerId == tracked) {
+                if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+                    finger_released = true;
+                } else {
+                    touchingId = tracked;
+                    drag_touch = &touch;
+                }
+                break;
+            }
+            if (hit->collider->object().name == object().name) {
+                touchingId = touch.fingerId;
+                InitDragging();
+                drag_touch = &touch;
+                break;
+            }
+        }
+    }
+
+    if (isSnapped) {
+        return;
+    }
+    if (isDragging) {
+        // Without the hint replay there is no replayed pointer: a replay drag has no position.
+        if (!IsRealPlayerDragging) {
+            StopDragging();
+            ApplyLimits();
+            return;
+        }
+        const Vector2 pointer = drag_touch ? drag_touch->position : input.pointer_position();
+        const Vector3 screen(pointer, 0);
+        if (camera && holder) {
+            if (auto hit = on_plane(camera->screen_point_to_ray(pointer), planeZ_)) {
+                const float t = std::clamp(w.time().delta() * dragSpeed, 0.0f, 1.0f);
+                holder->set_position(slerp_vectors(holder->position(), *hit, t));
+            }
+        }
+        float distance = 0;
+        if (Transform* target = targetTransform.get()) {
+            distance = glm::distance(thisTransform->position(), target->position());
+            if (Animator* a = thisAnimator.get()) {
+                a->SetBool("IsAligned", distance < alignDistance);
+            }
+            if (distance < snapDistance) {
+                Snap();
+            }
+        }
+        const bool released = finger_released || input.get_button_up("Fire1");
+        if (released) {
+            if (Transform* target = targetTransform.get()) {
+                if (distance < alignDistance) {
+                    Snap();
+                } else {
+                    StopDragging();
+                    target->object().set_active(false);
+                }
+            } else {
+                StopDragging();
+            }
+        }
+        dragDirection = screen - previousPosition;
+        previousPosition = screen;
+    }
+    ApplyLimits();
+}
+
+void Draggable::LateUpdate() {
+    ApplyLimits();
+}
+
+void Draggable::ApplyLimits() {
+    Transform* t = thisTransform.get();
+    if (!t) {
+        return;
+    }
+    if (glm::length(dragLimit) > 0) {
+        Vector3 p = t->position();
+        p.x = std::clamp(p.x, originalPosition.x + dragCenter.x - dragLimit.x,
+                         originalPosition.x + dragCenter.x + dragLimit.x);
+        p.y = std::clamp(p.y, originalPosition.y + dragCenter.y - dragLimit.y,
+                         originalPosition.y + dragCenter.y + dragLimit.y);
+        t->set_position(p);
+    }
+    const Vector3 local = t->local_position();
+    const Vector3 centre(dragCenter.x, dragCenter.y, local.z);
+    const Vector3 offset = local - centre;
+    if (glm::length(offset) > dragRadius) {
+        t->set_local_position(centre + glm::normalize(offset) * dragRadius);
+    }
+}
+
+void Draggable::Snap() {
+    if (isSnapped) {
+        return;
+    }
+    isSnapped = true;
+    isDragging = false;
+    if (Transform* target = targetTransform.get()) {
+        if (Transform* h = holder.get()) {
+            if (glm::length(snapRotation) == 0) {
+                Handle<Draggable> self(this);
+                tween::move(*h, target->position(), 0.2f, {.on_complete = [self] {
+                    if (Draggable* d = self.get()) {
+                        d->BackToDefaultLayer();
+                    }
+                }});
+            } else {
+                h->set_position(snapPosition);
+                h->set_euler_angles(snapRotation);
+                h->set_local_scale(snapScale);
+            }
+        }
+        target->object().set_active(false);
+    }
+    play(snapAnimation);
+    if (Collider* c = dragCollider.get()) {
+        c->set_enabled(false);
+    }
+    snapActions.Invoke();
+    invoke("ResetDraggable", dragResetTime);
+}
+
+void Draggable::StopDragging() {
+    if (!isDragging) {
+        return;
+    }
+    isDragging = false;
+    previousDraggable.reset();
+    play("Bounce");
+    Handle<Draggable> self(this);
+    if (Transform* h = holder.get()) {
+        tween::move(*h, originalPosition, 0.2f, {.on_complete = [self] {
+            if (Draggable* d = self.get()) {
+                d->BackToDefaultLayer();
+            }
+        }});
+    }
+    if (Transform* t = thisTransform.get()) {
+        tween::rotate(*t, originalRotation, 0.4f);
+    }
+    if (Animator* a = thisAnimator.get()) {
+        a->SetBool("IsAligned", false);
+    }
+    invoke("BackToDefaultLayer", 0.5f);
+}
+
+void Draggable::OnDisable() {
+    // An item switched off while held must not keep the lock: nothing else could be picked up.
+    if (isDragging) {
+        isDragging = false;
+        if (previousDraggable.get() == this) {
+            previousDraggable.reset();
+        }
+    }
+}
+
+void Draggable::ResetDraggable() {
+    previousDraggable.reset();
+}
+
+void Draggable::BackToDefaultLayer() {
+    if (SortingGroup* group = sortingGroup.get()) {
+        group->sortingOrder = defaultOrderInLayer;
+    }
+}
+
+void Draggable::PlayHintAnimation() {
+    play("Hint");
+}
+
+void Draggable::StopHighlight() {
+    BackToDefaultLayer();
+    play("Idle");
+}
+
+Vector3 Draggable::GetTargetPosition() const {
+    return targetTransform ? targetTransform->position() : Vector3(0);
+}
+
+void Draggable::Reflect(TypeBuilder<Draggable>& t) {
+    t.field("thisTransform", &Draggable::thisTransform)
+        .field("thisAnimator", &Draggable::thisAnimator)
+        .field("targetTransform", &Draggable::targetTransform)
+        .field("dragCollider", &Draggable::dragCollider)
+        .field("holder", &Draggable::holder)
+        .field("dragSpeed", &Draggable::dragSpeed)
+        .field("dragRadius", &Draggable::dragRadius)
+        .field("dragLimit", &Draggable::dragLimit)
+        .field("dragCenter", &Draggable::dragCenter)
+        .field("sortingGroup", &Draggable::sortingGroup)
+        .field("dragOrderInLayer", &Draggable::dragOrderInLayer)
+        .field("snapDistance", &Draggable::snapDistance)
+        .field("alignDistance", &Draggable::alignDistance)
+        .field("snapPosition", &Draggable::snapPosition)
+        .field("snapRotation", &Draggable::snapRotation)
+        .field("snapScale", &Draggable::snapScale)
+        .field("introAnimation", &Draggable::introAnimation)
+        .field("snapAnimation", &Draggable::snapAnimation)
+        .field("snapActions", &Draggable::snapActions)
+        .field("dragResetTime", &Draggable::dragResetTime)
+        .field("noHint", &Draggable::noHint)
+        .field("isBlockingInput", &Draggable::isBlockingInput)
+        .field("introSound", &Draggable::introSound)
+        .field("holdSound", &Draggable::holdSound)
+        .field("releaseSound", &Draggable::releaseSound)
+        .field("snapSound", &Draggable::snapSound)
+        .method("TriggerVirtualMouseDown", &Draggable::TriggerVirtualMouseDown)
+        .method("StopDragging", &Draggable::StopDragging)
+        .method("Snap", &Draggable::Snap)
+        .method("ResetDraggable", &Draggable::ResetDraggable)
+        .method("BackToDefaultLayer", &Draggable::BackToDefaultLayer)
+        .method("BlockInput", &Draggable::BlockInput)
+        .method("PlayHintAnimation", &Draggable::PlayHintAnimation)
+        .method("StopHighlight", &Draggable::StopHighlight);
+}
+
+REGISTER_COMPONENT(Draggable);

@@ -1,0 +1,242 @@
+#include "game_flow/MainCamera.h"
+#include "level_play/Draggable.h"
+#include "platform/input/input.h"
+#include "test_world.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testing_support::TestWorld;
+
+namespace {
+
+// A camera looking at the drag plane z = 0, items with box colliders on the "Draggable" layer,
+// and their silhouettes; frames of 1/60 s.
+class DraggableTest : public testing::Test {
+protected:
+    DraggableTest() {
+        world->screen() = {1280, 720};
+        Object& cam = world->create_object("Camera");
+        cam.transform().set_position({0, 0, -10});
+        camera = cam.add_component<Camera>();
+        cam.add_component<MainCamera>();
+        Draggable::previousDraggable.reset();
+    }
+
+    struct Item {
+        Draggable* drag;
+        Object* object;
+        Object* target;
+    };
+    Item make_item(const std::string& name, Vector3 at, std::optional<Vector3> target_at,
+                   std::function<void(Draggable&)> configure = {}) {
+        Object& holder = world->create_object(name + "Holder");
+        holder.transform().set_position(at);
+        holder.set_active(false);
+        Object& item = world->create_object(name, &holder);
+        item.layer = "Draggable";
+        item.add_component<BoxCollider>()->size = {1, 1, 0.2f};
+        auto* drag = item.add_component<Draggable>();
+        drag->holder = &holder.transform();
+        Object* target = nullptr;
+        if (target_at) {
+            target = &world->create_object(name + "Target");
+            target->transform().set_position(*target_at);
+            drag->targetTransform = &target->transform();
+        }
+        if (configure) {
+            configure(*drag);
+        }
+        holder.set_active(true);
+        world.frames(1);
+        return {drag, &item, target};
+    }
+    Vector2 screen_of(Vector3 p) { return Vector2(camera->world_to_screen_point(p)); }
+    Input& input() { return world->system<Input>(); }
+    void press_at(Vector3 p) {
+        input().inject_pointer_move(screen_of(p));
+        input().inject_pointer_down();
+        world.frames(1);
+    }
+    // Moves the pointer there and gives the item time to follow.
+    void drag_to(Vector3 p, int frames = 30) {
+        input().inject_pointer_move(screen_of(p));
+        world.frames(frames);
+    }
+    void release() {
+        input().inject_pointer_up();
+        world.frames(1);
+    }
+
+    TestWorld world{{"A"}, 1.0 / 60.0};
+    Camera* camera = nullptr;
+};
+
+TEST_F(DraggableTest, FollowsThePointerOnItsPlane) {
+    Item flour = make_item("Flour", {-3, 0, 0}, Vector3{3, 0, 0});
+    press_at({-3, 0, 0});
+    EXPECT_TRUE(flour.drag->isDragging);
+    EXPECT_TRUE(flour.target->active_self()) << "a real pick-up shows the silhouette";
+    drag_to({0, 2, 0});
+    const Vector3 p = flour.object->transform().position();
+    EXPECT_NEAR(p.x, 0, 0.05);
+    EXPECT_NEAR(p.y, 2, 0.05);
+    EXPECT_NEAR(p.z, 0, 1e-4);
+}
+
+TEST_F(DraggableTest, ReleaseSnapsWithinAlignDistanceElseFliesHome) {
+    struct Case {
+        float offset;
+        bool snaps;
+    };
+    for (const Case c : {Case{0.5f, true}, Case{1.0f, false}}) {
+        Draggable::previousDraggable.reset();
+        Item egg = make_item("Egg" + std::to_string(c.offset), {-3, 0, 0}, Vector3{3, 0, 0});
+        press_at({-3, 0, 0});
+        drag_to({3 - c.offset, 0, 0});
+        release();
+        EXPECT_EQ(egg.drag->IsSnapped(), c.snaps) << c.offset;
+        EXPECT_FALSE(egg.target->active_self()) << "the silhouette hides either way";
+        world.frames(15);
+        const Vector3 rest = egg.object->transform().position();
+        EXPECT_NEAR(rest.x, c.snaps ? 3 : -3, 1e-3)
+            << "snapped onto the target, or flown home in 0.2 s";
+        world->destroy(egg.object->root());
+        world.frames(1);
+    }
+}
+
+TEST_F(DraggableTest, ComingCloseWhileDraggingSnapsWithoutLifting) {
+    Item jug = make_item("Jug", {-3, 0, 0}, Vector3{3, 0, 0});
+    press_at({-3, 0, 0});
+    input().inject_pointer_move(screen_of({3.1f, 0, 0}));
+    for (int i = 0; i < 30 && !jug.drag->IsSnapped(); ++i) {
+        world.frames(1);
+    }
+    EXPECT_TRUE(jug.drag->IsSnapped());
+    EXPECT_TRUE(input().pointer_held());
+    EXPECT_FALSE(jug.drag->dragCollider->enabled()) << "a snapped item is no longer hit";
+}
+
+TEST_F(DraggableTest, OnlyOneItemIsHeldUntilReleaseOrOneSecondAfterASnap) {
+    Item a = make_item("A", {-3, 0, 0}, Vector3{3, 0, 0});
+    Item b = make_item("B", {-3, 2.5f, 0}, Vector3{3, 2.5f, 0});
+    auto tap_b = [&](int finger) {
+        input().inject_touch(finger, TouchPhase::Began, screen_of({-3, 2.5f, 0}));
+        world.frames(1);
+        const bool started = b.drag->isDragging;
+        input().inject_touch(finger, TouchPhase::Ended, screen_of({-3, 2.5f, 0}));
+        world.frames(1);
+        return started;
+    };
+    input().inject_touch(1, TouchPhase::Began, screen_of({-3, 0, 0}));
+    world.frames(1);
+    ASSERT_TRUE(a.drag->isDragging);
+    input().inject_touch(2, TouchPhase::Began, screen_of({-3, 2.5f, 0}));
+    world.frames(1);
+    EXPECT_FALSE(b.drag->isDragging) << "a second finger on b starts nothing while a is held";
+    input().inject_touch(2, TouchPhase::Ended, screen_of({-3, 2.5f, 0}));
+    for (int i = 1; i <= 30 && !a.drag->IsSnapped(); ++i) {
+        input().inject_touch(1, TouchPhase::Moved, screen_of({-3 + 0.25f * i, 0, 0}));
+        world.frames(1);
+    }
+    ASSERT_TRUE(a.drag->IsSnapped());
+    input().inject_touch(1, TouchPhase::Ended, screen_of({3, 0, 0}));
+    world.frames(1);
+    EXPECT_FALSE(tap_b(3)) << "the lock holds for dragResetTime after a snap";
+    world.frames(60);
+    EXPECT_TRUE(tap_b(4));
+}
+
+TEST_F(DraggableTest, LimitsKeepTheItemInsideItsRectangleAndCircle) {
+    struct Case {
+        Vector2 limit;
+        float radius;
+        Vector3 pointer;
+        Vector2 expected;
+    };
+    const Case cases[] = {
+        {{0, 0}, 1000, {4, 3, 0}, {4, 3}},       // no limits by default
+        {{1, 0.5f}, 1000, {4, 3, 0}, {1, 0.5f}}, // the rectangle around home
+        {{0, 0}, 2, {4, 0, 0}, {2, 0}},          // only the radius circle
+    };
+    for (const Case& c : cases) {
+        Draggable::previousDraggable.reset();
+        Item pin = make_item("Pin", {0, 0, 0}, std::nullopt, [&](Draggable& d) {
+            d.dragLimit = c.limit;
+            d.dragRadius = c.radius;
+            d.holder.reset();
+        });
+        press_at({0, 0, 0});
+        drag_to(c.pointer);
+        const Vector3 p = pin.object->transform().position();
+        EXPECT_NEAR(p.x, c.expected.x, 0.05) << c.limit.x << " " << c.radius;
+        EXPECT_NEAR(p.y, c.expected.y, 0.05) << c.limit.y << " " << c.radius;
+        release();
+        world->destroy(pin.object->root());
+        world.frames(30);
+    }
+}
+
+TEST_F(DraggableTest, SnapWithARotationTakesTheFixedPoseAtOnce) {
+    Item tray = make_item("Tray", {-3, 0, 0}, Vector3{3, 0, 0}, [](Draggable& d) {
+        d.snapPosition = {2, 1, 0};
+        d.snapRotation = {0, 0, 30};
+        d.snapScale = {0.5f, 0.5f, 1};
+    });
+    tray.drag->Snap();
+    const Transform& h = *tray.drag->holder;
+    EXPECT_NEAR(h.position().x, 2, 1e-4);
+    EXPECT_NEAR(h.euler_angles().z, 30, 1e-3);
+    EXPECT_NEAR(h.local_scale().x, 0.5f, 1e-6);
+    EXPECT_FALSE(tray.drag->StartDragging(true)) << "a snapped item is final";
+}
+
+TEST_F(DraggableTest, AFingerDragsAndLiftingItReleases) {
+    Item flour = make_item("Flour", {-3, 0, 0}, Vector3{3, 0, 0});
+    input().inject_touch(7, TouchPhase::Began, screen_of({-3, 0, 0}));
+    world.frames(1);
+    EXPECT_TRUE(flour.drag->isDragging);
+    EXPECT_EQ(flour.drag->touchingId, 7);
+    for (int i = 1; i <= 20; ++i) {
+        input().inject_touch(7, TouchPhase::Moved, screen_of({-3 + 0.2f * i, 0, 0}));
+        world.frames(1);
+    }
+    EXPECT_NEAR(flour.object->transform().position().x, 1, 0.1);
+    input().inject_touch(7, TouchPhase::Ended, screen_of({1, 0, 0}));
+    world.frames(2);
+    EXPECT_FALSE(flour.drag->isDragging);
+    EXPECT_FALSE(Draggable::previousDraggable);
+    world.frames(15);
+    EXPECT_NEAR(flour.object->transform().position().x, -3, 1e-3);
+}
+
+TEST_F(DraggableTest, LosingTheWindowOrTheItemNeverLeavesTheLockHeld) {
+    Item a = make_item("A", {-3, 0, 0}, Vector3{3, 0, 0});
+    press_at({-3, 0, 0});
+    drag_to({0, 0, 0}, 5);
+    input().inject_focus_lost();
+    world.frames(1);
+    EXPECT_FALSE(a.drag->isDragging);
+    EXPECT_FALSE(Draggable::previousDraggable);
+    world.frames(15);
+    EXPECT_NEAR(a.object->transform().position().x, -3, 1e-3) << "flies home";
+
+    press_at({-3, 0, 0});
+    ASSERT_TRUE(a.drag->isDragging);
+    a.object->root().set_active(false);
+    EXPECT_FALSE(Draggable::previousDraggable) << "a switched-off item lets go";
+}
+
+TEST_F(DraggableTest, AReplayDragWithNoReplayToFollowLetsGo) {
+    Item a = make_item("A", {-3, 0, 0}, Vector3{3, 0, 0});
+    a.drag->TriggerVirtualMouseDown();
+    EXPECT_TRUE(a.drag->isDragging);
+    EXPECT_FALSE(a.drag->IsRealPlayerDragging);
+    EXPECT_FALSE(a.target->active_self()) << "only a real player's pick-up shows the silhouette";
+    world.frames(1);
+    EXPECT_FALSE(a.drag->isDragging);
+    EXPECT_FALSE(Draggable::previousDraggable);
+}
+
+} // namespace
