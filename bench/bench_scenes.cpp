@@ -1,8 +1,10 @@
 // Frame cost of the shipped level scene, headless at 1280x720 on the software rasteriser:
 // update alone, update plus drawing, scene load time, start-up to first frame, peak memory.
 // Run: build/bench_scenes [frames]
+#include "level_play/Draggable.h"
 #include "level_play/LevelManager.h"
 #include "platform/engine/world.h"
+#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene/sprite_renderer.h"
@@ -97,6 +99,35 @@ int main(int argc, char** argv) {
     world.remove_hooks(drawing);
     const Summary update_only = summarise(time_frames(world, frames, false));
 
+    // 200 draggable items, each scanning ten touches every frame.
+    world.open_scene(1);
+    for (int i = 0; i < 200; ++i) {
+        Object& holder = world.create_object("BenchHolder");
+        holder.transform().set_position(
+            {-8.0f + 0.08f * static_cast<float>(i), -2.0f + 0.02f * static_cast<float>(i % 50), 0});
+        Object& item = world.create_object("BenchItem" + std::to_string(i), &holder);
+        item.layer = "Draggable";
+        item.add_component<BoxCollider>()->size = {1, 1, 0.5f};
+        item.add_component<Draggable>()->holder = &holder.transform();
+    }
+    Input& input = world.system<Input>();
+    for (int finger = 0; finger < 10; ++finger) {
+        input.inject_touch(finger, TouchPhase::Began,
+                           {100.0f + 100.0f * static_cast<float>(finger), 300});
+    }
+    std::vector<double> drag_samples;
+    for (int i = 0; i < frames; ++i) {
+        for (int finger = 0; finger < 10; ++finger) {
+            input.inject_touch(
+                finger, TouchPhase::Moved,
+                {100.0f + 100.0f * static_cast<float>(finger) + static_cast<float>(i % 40), 300});
+        }
+        const auto start = Clock::now();
+        world.step();
+        drag_samples.push_back(ms_since(start));
+    }
+    const Summary drags = summarise(drag_samples);
+
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("GameOriginal, headless 1280x720, %d frames\n", frames);
@@ -105,6 +136,8 @@ int main(int argc, char** argv) {
                 update_only.worst);
     std::printf("| update + draw | %.3f | %.3f | %.3f |\n", with_draw.mean, with_draw.p99,
                 with_draw.worst);
+    std::printf("| update, 200 draggables x 10 touches | %.3f | %.3f | %.3f |\n", drags.mean,
+                drags.p99, drags.worst);
     std::printf("| scene load | %.2f | | %.2f |\n", summarise(loads).mean, summarise(loads).worst);
     std::printf("| start-up to first frame | %.1f | | |\n", startup_ms);
     std::printf("peak memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);

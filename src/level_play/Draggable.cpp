@@ -32,6 +32,36 @@ std::optional<Vector3> on_plane(const Ray& ray, float z) {
     return ray.point_at(distance);
 }
 
+// What the first touches of this frame hit on the "Draggable" layer. Every item scans the same
+// touches, so the rays are cast once a frame and shared.
+struct TouchHit {
+    const Touch* touch;
+    Handle<Object> hit;
+};
+
+const std::vector<TouchHit>& touch_hits(World& world, Camera& camera) {
+    static const World* cached_world = nullptr;
+    static std::uint64_t cached_frame = 0;
+    static std::vector<TouchHit> hits;
+    if (cached_world == &world && cached_frame == world.frame()) {
+        return hits;
+    }
+    cached_world = &world;
+    cached_frame = world.frame();
+    hits.clear();
+    PhysicsWorld& physics = world.system<PhysicsWorld>();
+    const auto& touches = world.system<Input>().touches();
+    const LayerMask draggables = LayerMask::of({"Draggable"});
+    for (std::size_t i = 0; i < std::min<std::size_t>(touches.size(), 20); ++i) {
+        const auto hit =
+            physics.ray_cast(camera.screen_point_to_ray(touches[i].position), 50, draggables);
+        if (hit && hit->collider) {
+            hits.push_back({&touches[i], Handle<Object>(&hit->collider->object())});
+        }
+    }
+    return hits;
+}
+
 } // namespace
 
 void Draggable::play(const std::string& state) {
@@ -115,14 +145,10 @@ void Draggable::Update() {
     bool finger_released = false;
     const Touch* drag_touch = nullptr;
     if (camera) {
-        PhysicsWorld& physics = w.system<PhysicsWorld>();
-        const auto& touches = input.touches();
-        const LayerMask draggables = LayerMask::of({"Draggable"});
-        for (std::size_t i = 0; i < std::min<std::size_t>(touches.size(), 20); ++i) {
-            const Touch& touch = touches[i];
-            const auto hit =
-                physics.ray_cast(camera->screen_point_to_ray(touch.position), 50, draggables);
-            if (!hit || !hit->collider) {
+        for (const TouchHit& scanned : touch_hits(w, *camera)) {
+            const Touch& touch = *scanned.touch;
+            const Object* hit = scanned.hit.get();
+            if (!hit) {
                 continue;
             }
             if (touch.fingerId == tracked) {
@@ -134,7 +160,7 @@ void Draggable::Update() {
                 }
                 break;
             }
-            if (hit->collider->object().name == object().name) {
+            if (hit->name == object().name) {
                 touchingId = touch.fingerId;
                 InitDragging();
                 drag_touch = &touch;

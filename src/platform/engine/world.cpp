@@ -564,6 +564,8 @@ void World::replace_scene(int index) {
             destroy_now(*root);
         }
     }
+    // The old scene is gone before the new one wakes: its handles must already read empty.
+    old.clear();
     flush_destroyed();
     scene_index_ = index;
     std::vector<Object*> fresh;

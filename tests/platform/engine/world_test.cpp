@@ -229,3 +229,36 @@ TEST(EulerTest, AnglesRoundTripInZxyOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// A one-per-scene service as the game writes them: a second copy removes itself at creation.
+struct SingleService : Behaviour {
+    inline static Handle<SingleService> instance;
+    void Awake() override {
+        if (instance && instance.get() != this) {
+            world().destroy(object());
+            return;
+        }
+        instance = this;
+    }
+    static void Reflect(TypeBuilder<SingleService>&) {}
+};
+REGISTER_COMPONENT(SingleService);
+
+TEST_F(WorldTest, HandlesIntoTheOldSceneAreEmptyWhenTheNewSceneWakes) {
+    const char* scene =
+        R"({"objects":[{"name":"Service","components":[{"type":"SingleService"}]}]})";
+    world.assets.write("scenes/A.json", scene);
+    world.assets.write("scenes/B.json", scene);
+    world->open_scene(0);
+    SingleService* first = SingleService::instance.get();
+    world->load_scene_async(1);
+    world->step();
+    world->step();
+    ASSERT_TRUE(SingleService::instance);
+    EXPECT_NE(SingleService::instance.get(), first) << "the new scene's service took over";
+    EXPECT_NE(world->find_object("Service"), nullptr);
+}
+
+} // namespace
