@@ -1,6 +1,7 @@
 #include "platform/render/scene/sprite_renderer.h"
 
 #include "platform/engine/log.h"
+#include "platform/render/particles/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene/camera.h"
 #include "platform/ui/ui.h"
@@ -75,9 +76,11 @@ struct SortKey {
     }
 };
 
+// A sprite or a particle system, sorted alike.
 struct SceneRenderer::Item {
     std::vector<SortKey> keys;
     const SpriteRenderer* sprite;
+    const ParticleSystem* particles = nullptr;
 };
 
 SceneRenderer::SceneRenderer(World& world, render::Renderer& renderer)
@@ -106,11 +109,46 @@ void SceneRenderer::collect(const Object& object, std::vector<SortKey>& chain,
             {sorting_layer_index(s->sortingLayerName), s->sortingOrder, distance(), visit_++});
         items_.push_back(std::move(item));
     }
+    for (const auto* p : object.get_components<ParticleSystem>()) {
+        if (!p->enabled() || p->particleCount() == 0) {
+            continue;
+        }
+        Item item{chain, nullptr, p};
+        item.keys.push_back(
+            {sorting_layer_index(p->sortingLayerName), p->sortingOrder, distance(), visit_++});
+        items_.push_back(std::move(item));
+    }
     for (const auto& child : object.children()) {
         collect(*child, chain, view);
     }
     if (grouped) {
         chain.pop_back();
+    }
+}
+
+render::SpriteId SceneRenderer::sprite_id(const std::string& path) {
+    auto [it, fresh] = sprite_ids_.try_emplace(path, 0);
+    if (fresh) {
+        it->second = renderer_.load_sprite(path).value;
+    }
+    return {it->second};
+}
+
+void SceneRenderer::draw_particles(const ParticleSystem& particles, const Quaternion& facing) {
+    // No sprite: solid squares of the particle's colour.
+    const render::SpriteId id =
+        particles.sprite.empty() ? render::SpriteId{} : sprite_id(particles.sprite);
+    const Vector2 px = renderer_.sprite_size_px(id);
+    const float aspect = px.x > 0 ? px.y / px.x : 1.0f;
+    const Matrix4 face = glm::mat4_cast(facing);
+    for (const DrawnParticle& p : particles.drawn_particles()) {
+        render::QuadDraw quad;
+        quad.sprite = id;
+        quad.model = glm::translate(Matrix4(1), p.position) * face *
+                     glm::rotate(Matrix4(1), glm::radians(p.rotation), Vector3(0, 0, 1)) *
+                     glm::scale(Matrix4(1), Vector3(p.size, p.size * aspect, 1));
+        quad.tint = p.color;
+        renderer_.draw_quad(quad);
     }
 }
 
@@ -152,12 +190,12 @@ void SceneRenderer::render() {
         std::sort(items_.begin(), items_.end(),
                   [](const Item& a, const Item& b) { return a.keys < b.keys; });
         for (const Item& item : items_) {
-            const SpriteRenderer& s = *item.sprite;
-            auto [it, fresh] = sprite_ids_.try_emplace(s.sprite, 0);
-            if (fresh) {
-                it->second = renderer_.load_sprite(s.sprite).value;
+            if (item.particles) {
+                draw_particles(*item.particles, camera->transform().rotation());
+                continue;
             }
-            const render::SpriteId id{it->second};
+            const SpriteRenderer& s = *item.sprite;
+            const render::SpriteId id = sprite_id(s.sprite);
             const Vector2 px = renderer_.sprite_size_px(id);
             const Vector3 size{px.x / s.pixelsPerUnit * (s.flipX ? -1.0f : 1.0f),
                                px.y / s.pixelsPerUnit * (s.flipY ? -1.0f : 1.0f), 1};

@@ -14,7 +14,9 @@ namespace platform {
 namespace render {
 class Renderer;
 class Display;
+struct SpriteId;
 } // namespace render
+class ParticleSystem;
 
 // The index of a named sorting layer (later layers draw on top); unknown names log once and
 // read as "Default".
@@ -62,8 +64,8 @@ public:
     static void Reflect(TypeBuilder<SortingGroup>& t);
 };
 
-// Draws a world: every camera's sprites, sorted by layer, order, group and distance, then the
-// UI canvases on top. Plugged into the frame as its render step.
+// Draws a world: every camera's sprites and particle systems, sorted by layer, order, group and
+// distance, then the UI canvases on top. Plugged into the frame as its render step.
 class SceneRenderer : public FrameHooks {
 public:
     SceneRenderer(World& world, render::Renderer& renderer);
@@ -75,6 +77,8 @@ public:
 private:
     struct Item;
     void collect(const Object& object, std::vector<struct SortKey>& chain, const Matrix4& view);
+    render::SpriteId sprite_id(const std::string& path);
+    void draw_particles(const ParticleSystem& particles, const Quaternion& facing);
     World& world_;
     render::Renderer& renderer_;
     std::unordered_map<std::string, std::uint32_t> sprite_ids_;
