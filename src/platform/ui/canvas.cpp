@@ -26,4 +26,12 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
 
 REGISTER_COMPONENT(Canvas);
 
+Vector2 ui::screen_to_canvas(const Canvas& canvas, Vector2 pixels) {
+    return pixels / canvas.scaleFactor();
+}
+
+Vector2 ui::canvas_to_screen(const Canvas& canvas, Vector2 units) {
+    return units * canvas.scaleFactor();
+}
+
 } // namespace platform

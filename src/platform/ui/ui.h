@@ -1,6 +1,7 @@
 // The user interface drawn over the world: screen-space canvases, rect transforms, images,
-// rich-text labels, buttons and canvas groups, and the system that lays them out, hit-tests
-// the pointer against them, routes pointer events and draws them.
+// rich-text labels, buttons, scroll views, canvas groups and elements that follow the pointer,
+// and the system that lays them out, hit-tests the pointer against them, routes pointer events
+// (press, release, click and drag) and draws them.
 //
 // A UI tree in a scene file:
 //     { "name": "HUD", "components": [ { "type": "Canvas", "sortingOrder": 1 } ],
@@ -34,6 +35,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -213,24 +215,34 @@ struct PointerEvent {
     Vector2 position;
     // Where the pointer went down.
     Vector2 press_position;
-    // The object that received the pointer-down.
+    // The object that received the pointer-down (empty once a drag has ended the press).
     Handle<Object> pressed;
+    // How far the pointer moved since the previous frame, in screen pixels (zero on a press).
+    Vector2 delta{0, 0};
 };
 
 // Implemented by behaviours that react to the pointer on UI elements. The element hit and then
 // its ancestors are searched for the nearest object carrying an enabled PointerHandler; every
 // handler on that object receives the event. Pointer-up goes to the object that received the
 // pointer-down; a click follows when the pointer goes up over that same object.
+//
+// Drags go to the nearest object, from the element hit up, with an enabled handler whose
+// receives_drags() is true; it may be an ancestor of the one pressed (a scroll view around its
+// buttons). A drag begins once the held pointer has moved more than UiSystem::drag_threshold_px()
+// from where it went down: the pressed object gets its pointer-up then and no click follows.
+// The drag receiver gets OnBeginDrag, then OnDrag in every frame the pointer moves (the first
+// one right after OnBeginDrag), then OnEndDrag when the pointer goes up or is lost.
 class PointerHandler {
 public:
     virtual ~PointerHandler() = default;
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
     virtual void OnPointerClick(const PointerEvent&) {}
-    // Dragging is not routed yet; these are the names drag handlers will use.
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}
+    // Whether this handler takes drags; return true where OnBeginDrag and the rest are used.
+    virtual bool receives_drags() const { return false; }
 };
 
 // A clickable element. While held down, the Image on the same object draws darker.
@@ -268,7 +280,143 @@ private:
     bool held_ = false;
 };
 
+// How a scroll view's content may move past the viewport's edges.
+enum class MovementType {
+    // Anywhere.
+    Unrestricted,
+    // Past the edges while dragged, with growing resistance; it springs back when let go.
+    Elastic,
+    // Never past the edges.
+    Clamped
+};
+
+template <> struct EnumNames<MovementType> {
+    static constexpr std::pair<MovementType, const char*> names[] = {
+        {MovementType::Unrestricted, "Unrestricted"},
+        {MovementType::Elastic, "Elastic"},
+        {MovementType::Clamped, "Clamped"}};
+};
+
+// A scroll view: dragging moves a content rectangle behind a viewport rectangle; let go, the
+// content coasts and slows down (inertia) and, past an edge, springs back (Elastic) or stops
+// there (Clamped). Drags that start on buttons inside the content scroll the view, and those
+// buttons get no click. The pointer must hit an element that catches rays (an Image on the
+// viewport, or the content's items). The content moves by its anchoredPosition; its rectangle
+// is compared with the viewport's in canvas units. Movement runs in LateUpdate on unscaled time.
+// Disabling the scroll view stops its movement.
+class ScrollRect : public Behaviour, public PointerHandler {
+public:
+    ScrollRect() = default;
+    // Copies the configured fields; the movement and listeners added from code stay behind.
+    ScrollRect(const ScrollRect& other);
+
+    // The rectangle that moves (usually a child of the viewport).
+    Handle<RectTransform> content;
+    // The rectangle the content is seen through; empty: this object's own rectangle.
+    Handle<RectTransform> viewport;
+    // The axes along which the content moves.
+    bool horizontal = true;
+    bool vertical = true;
+    MovementType movementType = MovementType::Elastic;
+    // Elastic: roughly the seconds the content takes to spring back inside the edges.
+    float elasticity = 0.1f;
+    // Whether the content keeps moving after a release (or a fling), slowing down.
+    bool inertia = true;
+    // The share of its speed coasting content keeps after one second (0..1).
+    float decelerationRate = 0.135f;
+    // Canvas units the content moves per mouse-wheel step.
+    float scrollSensitivity = 1;
+    // Calls made (without an argument) in each frame the content moved against the viewport.
+    ActionList onValueChanged;
+    // Functions called after onValueChanged with the new normalized position (added by code).
+    std::vector<std::function<void(Vector2)>> listeners;
+
+    // Adds a function to call with the normalized position whenever the content moves.
+    void add_listener(std::function<void(Vector2)> listener) {
+        listeners.push_back(std::move(listener));
+    }
+    // The content's speed in canvas units per second.
+    Vector2 velocity() const { return velocity_; }
+    // Flings the content (with inertia on; without it the speed is dropped next frame).
+    void set_velocity(Vector2 velocity) { velocity_ = velocity; }
+    // Where the viewport is over the content, per axis: 0 shows the left / bottom edge, 1 the
+    // right / top edge. Content no larger than the viewport along an axis reads 0 there.
+    Vector2 normalized_position() const;
+    // Moves the content so that normalized_position() reads `position` on the scrolling axes.
+    void set_normalized_position(Vector2 position);
+    float horizontal_normalized_position() const { return normalized_position().x; }
+    void set_horizontal_normalized_position(float value);
+    float vertical_normalized_position() const { return normalized_position().y; }
+    void set_vertical_normalized_position(float value);
+    // Stops coasting and springing back.
+    void stop_movement() { velocity_ = {0, 0}; }
+    // Whether the pointer is dragging the content now.
+    bool is_dragging() const { return dragging_; }
+    // Scrolls as a mouse wheel does by `steps` (positive y shows what is above, positive x
+    // what is to the right); a view that scrolls along one axis takes the larger step for it.
+    void scroll(Vector2 steps);
+
+    bool receives_drags() const override { return true; }
+    void OnBeginDrag(const PointerEvent& event) override;
+    void OnDrag(const PointerEvent& event) override;
+    void OnEndDrag(const PointerEvent& event) override;
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+    static void Reflect(TypeBuilder<ScrollRect>& t);
+
+private:
+    // A rectangle in the units of the content's anchoredPosition.
+    struct Box {
+        Vector2 min{0, 0}, max{0, 0};
+        Vector2 size() const { return max - min; }
+        bool operator==(const Box&) const = default;
+    };
+    // Screen pixels per unit of the content's anchoredPosition.
+    Vector2 pixels_per_unit() const;
+    Box view_box() const;
+    // The content's box, grown to the viewport's size (around the content's pivot) along axes
+    // where it is smaller, so that smaller content rests where its pivot puts it.
+    Box content_box() const;
+    // How far content moved by `delta` must move back to lie within the edges, per axis.
+    Vector2 edge_offset(Vector2 delta) const;
+    // Moves the content to `position` along the scrolling axes.
+    void set_content_position(Vector2 position);
+    void notify_if_moved();
+
+    Vector2 velocity_{0, 0};
+    bool dragging_ = false;
+    Vector2 drag_start_pointer_{0, 0};
+    Vector2 drag_start_content_{0, 0};
+    Vector2 previous_position_{0, 0};
+    // The content against the viewport when listeners were last told (empty before that).
+    std::optional<std::pair<Box, Box>> reported_;
+};
+
+// Keeps its rect transform's pivot on the pointer while enabled, as a picked item follows the
+// finger. Put it beside a RectTransform; it places the element every frame in LateUpdate.
+class FollowPointer : public Behaviour {
+public:
+    // Where the pivot sits from the pointer (lifts the item above a finger), in the units of
+    // anchoredPosition: canvas units unless a parent is scaled.
+    Vector2 offset{0, 0};
+
+    void Awake() override;
+    void OnEnable() override { follow(); }
+    void LateUpdate() override { follow(); }
+    static void Reflect(TypeBuilder<FollowPointer>& t);
+
+private:
+    void follow();
+};
+
 namespace ui {
+
+// A screen position (pixels, bottom-left origin) in `canvas`'s units (its bottom-left is 0, 0).
+Vector2 screen_to_canvas(const Canvas& canvas, Vector2 pixels);
+// A position in `canvas`'s units as screen pixels.
+Vector2 canvas_to_screen(const Canvas& canvas, Vector2 units);
 
 namespace detail {
 // Sprite ids of one renderer by path, so each path is looked up once.
@@ -297,21 +445,33 @@ public:
     // lets rays through.
     bool is_pointer_over_ui(Vector2 pixels) const;
     // Routes this frame's pointer state to the UI: pointer-down on the top-most element hit
-    // when `pressed`, pointer-up and perhaps click when `released`. A press that ends without
-    // a release (the pointer lost) gets its pointer-up and no click.
+    // when `pressed`, drag events while it is held and moves, pointer-up and perhaps click when
+    // `released`. A press that ends without a release (the pointer lost) gets its pointer-up
+    // (and end-drag) and no click.
     void process_pointer(Vector2 pixels, bool pressed, bool held, bool released);
+    // How far (screen pixels) a held pointer must move from where it went down before a drag
+    // begins: 10 pixels on screens up to 96 dpi, proportionally more on denser screens, so a
+    // finger's wobble on a phone stays a tap.
+    float drag_threshold_px() const;
     // Draws every active canvas in increasing sortingOrder, each element after its parent and
     // earlier siblings, over whatever the renderer holds (call after the world cameras).
     void draw(render::Renderer& renderer, int width_px, int height_px);
 
 private:
-    // The nearest object from the top-most element hit up to its canvas that handles pointer
-    // events, or null.
-    Object* handler_at(Vector2 pixels) const;
+    // The object of the top-most element that catches rays at `pixels`, or null.
+    Object* object_at(Vector2 pixels) const;
+    // Sends the drag events of a held or just released pointer at `pixels`.
+    void route_drag(const PointerEvent& event, bool ended);
 
     World& world_;
+    // Received the pointer-down and waits for its pointer-up.
     Handle<Object> pressed_;
+    // Would receive a drag of the press in progress.
+    Handle<Object> drag_target_;
+    bool dragging_ = false;
     Vector2 press_position_{0, 0};
+    // Where the pointer was in the previous call.
+    Vector2 last_position_{0, 0};
     detail::SpriteCache sprites_;
 };
 

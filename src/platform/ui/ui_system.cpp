@@ -2,6 +2,7 @@
 #include "platform/ui/detail/layout.h"
 #include "platform/ui/ui.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace platform::ui {
@@ -25,6 +26,28 @@ std::vector<PointerHandler*> handlers_on(const Object& object) {
         }
     }
     return found;
+}
+
+// Whether any enabled handler on `object` takes drags.
+bool takes_drags(const Object& object) {
+    const auto handlers = handlers_on(object);
+    return std::ranges::any_of(handlers,
+                               [](const PointerHandler* h) { return h->receives_drags(); });
+}
+
+// The nearest object from `start` up for which `fits` holds, or null.
+template <class Fits> Object* nearest(Object* start, Fits fits) {
+    for (Object* o = start; o; o = o->parent()) {
+        if (fits(*o)) {
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+// Whether `object` carries any enabled pointer handler.
+bool has_handlers(const Object& object) {
+    return !handlers_on(object).empty();
 }
 
 // The top-most element that catches rays at `pixels`, or null.
@@ -66,15 +89,10 @@ render::SpriteId detail::SpriteCache::get(render::Renderer& renderer, const std:
     return id;
 }
 
-Object* UiSystem::handler_at(Vector2 pixels) const {
+Object* UiSystem::object_at(Vector2 pixels) const {
     const auto elements = detail::collect_elements(world_, screen_size(world_));
     const detail::Element* hit = top_hit(elements, pixels);
-    for (Object* o = hit ? &hit->graphic->object() : nullptr; o; o = o->parent()) {
-        if (!handlers_on(*o).empty()) {
-            return o;
-        }
-    }
-    return nullptr;
+    return hit ? &hit->graphic->object() : nullptr;
 }
 
 UiSystem::UiSystem(World& world) : world_(world) {
@@ -93,23 +111,59 @@ bool UiSystem::is_pointer_over_ui(Vector2 pixels) const {
     return top_hit(detail::collect_elements(world_, screen_size(world_)), pixels) != nullptr;
 }
 
+float UiSystem::drag_threshold_px() const {
+    constexpr float kThresholdPx = 10;
+    constexpr float kBaseDpi = 96;
+    return kThresholdPx * std::max(1.0f, world_.screen().dpi / kBaseDpi);
+}
+
 void UiSystem::process_pointer(Vector2 pixels, bool pressed, bool held, bool released) {
+    const Vector2 delta = pressed ? Vector2(0) : pixels - last_position_;
+    last_position_ = pixels;
     if (pressed) {
-        pressed_ = handler_at(pixels);
+        Object* hit = object_at(pixels);
+        pressed_ = nearest(hit, has_handlers);
+        drag_target_ = nearest(hit, takes_drags);
+        dragging_ = false;
         press_position_ = pixels;
         if (Object* target = pressed_.get()) {
             send(*target, &PointerHandler::OnPointerDown, {pixels, pixels, pressed_});
         }
     }
     const bool lost = !pressed && !held && !released;
+    route_drag({pixels, press_position_, pressed_, delta}, released || lost);
     if (!(released || lost) || !pressed_) {
         return;
     }
     const Handle<Object> target = std::exchange(pressed_, {});
-    const PointerEvent event{pixels, press_position_, target};
+    const PointerEvent event{pixels, press_position_, target, delta};
     send(*target, &PointerHandler::OnPointerUp, event);
-    if (released && target && handler_at(pixels) == target.get()) {
+    if (released && target && nearest(object_at(pixels), has_handlers) == target.get()) {
         send(*target, &PointerHandler::OnPointerClick, event);
+    }
+}
+
+void UiSystem::route_drag(const PointerEvent& event, bool ended) {
+    const Vector2 moved = event.position - press_position_;
+    const float threshold = drag_threshold_px();
+    if (drag_target_ && !dragging_ && !ended && glm::dot(moved, moved) > threshold * threshold) {
+        dragging_ = true;
+        // The press becomes a drag: the pressed object lets go now and is not clicked.
+        if (const Handle<Object> target = std::exchange(pressed_, {})) {
+            send(*target, &PointerHandler::OnPointerUp, event);
+        }
+        send(*drag_target_, &PointerHandler::OnBeginDrag, {event.position, press_position_});
+    }
+    Object* target = drag_target_.get();
+    if (dragging_ && target && event.delta != Vector2(0)) {
+        send(*target, &PointerHandler::OnDrag, {event.position, press_position_, {}, event.delta});
+    }
+    if (!ended) {
+        return;
+    }
+    drag_target_.reset();
+    if (std::exchange(dragging_, false) && target) {
+        send(*target, &PointerHandler::OnEndDrag, {event.position, press_position_});
     }
 }
 

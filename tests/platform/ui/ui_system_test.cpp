@@ -2,6 +2,7 @@
 #include "test_world.h"
 #include "ui_test_support.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -139,6 +140,127 @@ TEST_F(UiHitTest, NestedCanvasIsHitInItsOwnSortingOrder) {
     EXPECT_THAT(events, ElementsAre("Back:Down", "Back:Up", "Back:Click"));
 }
 
+// A list that takes drags, (100, 100)-(900, 400), holding an item that does not, at
+// (150, 150)-(250, 250). Both record their events.
+class UiDrag : public testing::Test {
+protected:
+    UiDrag() {
+        world->screen() = {1920, 1080};
+        list = &element(canvas.object(), "List", at(100, 100, 800, 300));
+        list->takes_drags = true;
+        item = &element(list->object(), "Item", at(50, 50, 100, 100));
+    }
+    PointerRecorder& element(Object& parent, const std::string& name, const Layout& layout) {
+        Object& o = make_element(parent, name, layout);
+        o.add_component<Image>();
+        auto* recorder = o.add_component<PointerRecorder>();
+        recorder->log = &events;
+        recorder->tag = name;
+        return *recorder;
+    }
+    void down(Vector2 p) { ui().process_pointer(p, true, true, false); }
+    void move(Vector2 p) { ui().process_pointer(p, false, true, false); }
+    void up(Vector2 p) { ui().process_pointer(p, false, false, true); }
+    ui::UiSystem& ui() { return world->system<ui::UiSystem>(); }
+
+    testing_support::TestWorld world;
+    Canvas& canvas = make_canvas(*world, "Canvas");
+    PointerRecorder* list;
+    PointerRecorder* item;
+    std::vector<std::string> events;
+    static constexpr Vector2 kOnItem{200, 200};
+};
+
+TEST_F(UiDrag, MovementWithinTheThresholdStillClicks) {
+    down(kOnItem);
+    move(kOnItem + Vector2(6, 6));
+    up(kOnItem + Vector2(6, 6));
+    EXPECT_THAT(events, ElementsAre("Item:Down", "Item:Up", "Item:Click"));
+}
+
+TEST_F(UiDrag, MovementPastTheThresholdDragsTheNearestReceiverAndThePressLetsGoUnclicked) {
+    down(kOnItem);
+    move(kOnItem + Vector2(11, 0));
+    move(kOnItem + Vector2(11, 0));
+    move(kOnItem + Vector2(40, -5));
+    up(kOnItem + Vector2(40, -5));
+    EXPECT_THAT(events, ElementsAre("Item:Down", "Item:Up", "List:BeginDrag", "List:Drag",
+                                    "List:Drag", "List:EndDrag"));
+    EXPECT_THAT(list->drag_deltas, ElementsAre(Vector2(11, 0), Vector2(29, -5)));
+}
+
+TEST_F(UiDrag, PressedObjectThatTakesDragsGetsThemItself) {
+    item->takes_drags = true;
+    down(kOnItem);
+    move(kOnItem + Vector2(0, 30));
+    up(kOnItem + Vector2(0, 30));
+    EXPECT_THAT(events,
+                ElementsAre("Item:Down", "Item:Up", "Item:BeginDrag", "Item:Drag", "Item:EndDrag"));
+}
+
+TEST_F(UiDrag, LostPointerEndsTheDrag) {
+    down(kOnItem);
+    move(kOnItem + Vector2(30, 0));
+    ui().process_pointer(kOnItem + Vector2(30, 0), false, false, false);
+    move(kOnItem + Vector2(60, 0));
+    up(kOnItem + Vector2(60, 0));
+    EXPECT_THAT(events,
+                ElementsAre("Item:Down", "Item:Up", "List:BeginDrag", "List:Drag", "List:EndDrag"));
+}
+
+TEST_F(UiDrag, WithoutADragReceiverAPressMovedFarStillClicksWhenReleasedOverIt) {
+    list->takes_drags = false;
+    down(kOnItem);
+    move(kOnItem + Vector2(40, 0));
+    up(kOnItem + Vector2(40, 0));
+    EXPECT_THAT(events, ElementsAre("Item:Down", "Item:Up", "Item:Click"));
+}
+
+TEST_F(UiDrag, DisabledReceiverIsPassedOverForTheNextOneUp) {
+    Object& panel = make_element(canvas.object(), "Panel", at(0, 0, 1920, 1080));
+    list->object().transform().set_parent(&panel.transform());
+    auto* outer = panel.add_component<PointerRecorder>();
+    outer->log = &events;
+    outer->tag = "Panel";
+    outer->takes_drags = true;
+    list->set_enabled(false);
+    down(kOnItem);
+    move(kOnItem + Vector2(30, 0));
+    up(kOnItem + Vector2(30, 0));
+    EXPECT_THAT(events, ElementsAre("Item:Down", "Item:Up", "Panel:BeginDrag", "Panel:Drag",
+                                    "Panel:EndDrag"));
+}
+
+struct ThresholdCase {
+    const char* name;
+    float dpi;
+    float distance;
+    bool drags;
+};
+
+void PrintTo(const ThresholdCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UiDragThreshold : public UiDrag, public testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(UiDragThreshold, GrowsWithTheScreenDensityAboveNinetySixDpi) {
+    world->screen().dpi = GetParam().dpi;
+    down(kOnItem);
+    move(kOnItem + Vector2(0, GetParam().distance));
+    up(kOnItem);
+    EXPECT_EQ(std::ranges::count(events, "List:BeginDrag"), GetParam().drags ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , UiDragThreshold,
+    testing::Values(ThresholdCase{"TenPixelsAt96Dpi", 96, 10, false},
+                    ThresholdCase{"JustPastTenAt96Dpi", 96, 10.5f, true},
+                    ThresholdCase{"TenPixelsAtLowDensity", 48, 10.5f, true},
+                    ThresholdCase{"DoubleAtDoubleDensity", 192, 19.5f, false},
+                    ThresholdCase{"PastDoubleAtDoubleDensity", 192, 20.5f, true}),
+    [](const testing::TestParamInfo<ThresholdCase>& info) { return std::string(info.param.name); });
+
 TEST(UiSceneData, ReadsAUiTreeFromASceneFile) {
     testing_support::TestWorld world({"Menu"});
     world.assets.write("scenes/Menu.json", R"({"objects": [
@@ -212,6 +334,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  "ui: Text on 'HUD/Bar': fontSize 0 is outside 1..1000; using 1"},
                     BadValueCase{"GroupAlpha", R"({ "type": "CanvasGroup", "alpha": -1 })",
                                  "ui: CanvasGroup on 'HUD/Bar': alpha -1 is outside 0..1; using 0"},
+                    BadValueCase{"DecelerationRate",
+                                 R"({ "type": "ScrollRect", "decelerationRate": 1.5 })",
+                                 "ui: ScrollRect on 'HUD/Bar': decelerationRate 1.5 is outside "
+                                 "0..1; using 1"},
                     BadValueCase{"NestedCanvasResolution",
                                  R"({ "type": "Canvas", "referenceResolution": [0, 1080] })",
                                  "ui: Canvas on 'HUD/Bar': referenceResolution must be positive"}),

@@ -51,13 +51,25 @@ inline Layout at(float x, float y, float width, float height) {
             .anchoredPosition = {x, y}};
 }
 
-// Records the pointer events it receives as "tag:Down", "tag:Up", "tag:Click".
+// Records the pointer events it receives as "tag:Down", "tag:Up", "tag:Click" (and the drag
+// events as "tag:BeginDrag", "tag:Drag", "tag:EndDrag" when made a drag receiver).
 struct PointerRecorder : platform::Behaviour, platform::PointerHandler {
     std::vector<std::string>* log = nullptr;
     std::string tag;
     void OnPointerDown(const platform::PointerEvent&) override { log->push_back(tag + ":Down"); }
     void OnPointerUp(const platform::PointerEvent&) override { log->push_back(tag + ":Up"); }
     void OnPointerClick(const platform::PointerEvent&) override { log->push_back(tag + ":Click"); }
+    void OnBeginDrag(const platform::PointerEvent&) override { log->push_back(tag + ":BeginDrag"); }
+    void OnDrag(const platform::PointerEvent& event) override {
+        log->push_back(tag + ":Drag");
+        drag_deltas.push_back(event.delta);
+    }
+    void OnEndDrag(const platform::PointerEvent&) override { log->push_back(tag + ":EndDrag"); }
+    bool receives_drags() const override { return takes_drags; }
+
+    bool takes_drags = false;
+    // The delta of each drag event.
+    std::vector<Vector2> drag_deltas;
 };
 
 } // namespace ui_testing

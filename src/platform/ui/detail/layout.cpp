@@ -19,6 +19,19 @@ Placement own_placement(const Object& object, const Placement& parent) {
     return parent;
 }
 
+// An element's anchor rectangle inside its parent, in the parent's units.
+struct Anchors {
+    Vector2 size;
+    // Where the pivot sits with anchoredPosition zero.
+    Vector2 pivot_point;
+};
+
+Anchors anchors_of(const Placement& parent, const RectTransform& rect) {
+    const Vector2 anchor_min = parent.local_min + rect.anchorMin * parent.local_size;
+    const Vector2 size = (rect.anchorMax - rect.anchorMin) * parent.local_size;
+    return {size, anchor_min + size * rect.pivot};
+}
+
 struct GroupState {
     float alpha = 1;
     bool blocks_rays = true;
@@ -83,11 +96,9 @@ Placement canvas_placement(const Canvas& canvas, Vector2 screen) {
 }
 
 Placement child_placement(const Placement& parent, const RectTransform& rect) {
-    const Vector2 anchor_min = parent.local_min + rect.anchorMin * parent.local_size;
-    const Vector2 anchor_max = parent.local_min + rect.anchorMax * parent.local_size;
-    const Vector2 size = anchor_max - anchor_min + rect.sizeDelta;
-    const Vector2 pivot_in_parent =
-        anchor_min + (anchor_max - anchor_min) * rect.pivot + rect.anchoredPosition;
+    const Anchors anchors = anchors_of(parent, rect);
+    const Vector2 size = anchors.size + rect.sizeDelta;
+    const Vector2 pivot_in_parent = anchors.pivot_point + rect.anchoredPosition;
     const Vector2 local_scale(rect.transform().local_scale());
     return {parent.origin + parent.scale * pivot_in_parent, parent.scale * local_scale,
             -size * rect.pivot, size};
@@ -97,9 +108,16 @@ Placement placement_of(const Object& object, Vector2 screen) {
     if (const auto* canvas = object.get_component<Canvas>()) {
         return canvas_placement(*canvas, screen);
     }
-    const Placement parent = object.parent() ? placement_of(*object.parent(), screen)
-                                             : Placement{{0, 0}, {1, 1}, {0, 0}, screen};
-    return own_placement(object, parent);
+    return own_placement(object, parent_placement(object, screen));
+}
+
+Placement parent_placement(const Object& object, Vector2 screen) {
+    return object.parent() ? placement_of(*object.parent(), screen)
+                           : Placement{{0, 0}, {1, 1}, {0, 0}, screen};
+}
+
+Vector2 anchored_position_at(const Placement& parent, const RectTransform& rect, Vector2 pixels) {
+    return (pixels - parent.origin) / parent.scale - anchors_of(parent, rect).pivot_point;
 }
 
 std::vector<Element> collect_elements(const World& world, Vector2 screen) {

@@ -31,6 +31,10 @@ Placement canvas_placement(const Canvas& canvas, Vector2 screen);
 Placement child_placement(const Placement& parent, const RectTransform& rect);
 // Where `object`'s element lands, worked out through its ancestors up to its canvas.
 Placement placement_of(const Object& object, Vector2 screen);
+// The placement `object`'s element is laid out in (its parent's; the screen for a root).
+Placement parent_placement(const Object& object, Vector2 screen);
+// The anchoredPosition that puts `rect`'s pivot on screen point `pixels` inside `parent`.
+Vector2 anchored_position_at(const Placement& parent, const RectTransform& rect, Vector2 pixels);
 
 // One drawn element with what its canvas and canvas groups make of it.
 struct Element {
