@@ -66,3 +66,43 @@ TEST(LockRotationTest, FollowsAShareOfTheTargetWithinTheLimit) {
 }
 
 } // namespace
+
+#include "game_flow/TopBarAnimation.h"
+
+namespace {
+
+TEST(TopBarAnimationTest, SlidesDownOverTheFirstFifthOfTheScroll) {
+    TestWorld world;
+    world->screen() = {1920, 1200};
+    Object& canvas = world->create_object("Canvas");
+    canvas.add_component<Canvas>()->referenceResolution = {1920, 1200};
+    canvas.add_component<RectTransform>();
+    Object& view = world->create_object("View", &canvas);
+    auto* view_rect = view.add_component<RectTransform>();
+    view_rect->sizeDelta = {400, 400};
+    Object& content = world->create_object("Content", &view);
+    auto* content_rect = content.add_component<RectTransform>();
+    content_rect->sizeDelta = {400, 2000};
+    auto* scroll = view.add_component<ScrollRect>();
+    scroll->content = content_rect;
+    scroll->vertical = true;
+    scroll->horizontal = false;
+    scroll->movementType = MovementType::Clamped;
+    Object& bar = world->create_object("Bar", &canvas);
+    bar.add_component<RectTransform>()->anchoredPosition = {0, 500};
+    auto* top = bar.add_component<TopBarAnimation>();
+    top->ScrollComp = scroll;
+    world.frames(1);
+    EXPECT_FLOAT_EQ(top->BarHeight, 184) << "1200 / 600 x 92";
+    struct Case {
+        float scroll, expected_y;
+    };
+    for (const Case c : {Case{1, 500}, Case{0.9f, 408}, Case{0.8f, 316}, Case{0.3f, 316}}) {
+        scroll->set_vertical_normalized_position(c.scroll);
+        world.frames(1);
+        EXPECT_NEAR(bar.get_component<RectTransform>()->anchoredPosition.y, c.expected_y, 0.5)
+            << c.scroll;
+    }
+}
+
+} // namespace

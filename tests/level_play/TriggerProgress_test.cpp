@@ -1,0 +1,333 @@
+#include "level_play/TriggerProgress.h"
+#include "platform/input/input.h"
+#include "progress_test_support.h"
+
+#include <cmath>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using level_play_testing::ActionRecorder;
+using level_play_testing::Bar;
+using testing::HasSubstr;
+using testing::SizeIs;
+using testing_support::LogCapture;
+using testing_support::TestWorld;
+
+namespace {
+
+// A tool carrying a meter and a trigger, a target box at the origin, frames of 0.05 s.
+class TriggerProgressTest : public testing::Test {
+protected:
+    TriggerProgressTest() {
+        level_play_testing::copy_controllers(world);
+        Object& target_object = world->create_object("Pizza");
+        target = target_object.add_component<BoxCollider>();
+        recorder = world->create_object("Recorder").add_component<ActionRecorder>();
+    }
+
+    // The tool starts away from the target, at `at`.
+    TriggerProgress& make_meter(std::function<void(TriggerProgress&)> configure = {},
+                                Vector3 at = {5, 0, 0}) {
+        Object& tool = world->create_object("Spoon");
+        tool.set_active(false);
+        tool.transform().set_position(at);
+        tool.add_component<BoxCollider>()->isTrigger = true;
+        meter = tool.add_component<TriggerProgress>();
+        meter->targetTrigger = target;
+        meter->completeActions = recorder->calls();
+        if (configure) {
+            configure(*meter);
+        }
+        tool.set_active(true);
+        world.frames(1);
+        return *meter;
+    }
+    void move_tool(Vector3 to) { meter->transform().set_position(to); }
+    void touch(int frames) {
+        move_tool({0, 0, 0});
+        world.frames(frames);
+    }
+    void leave() {
+        move_tool({5, 0, 0});
+        world.frames(1);
+    }
+    Input& input() { return world->system<Input>(); }
+    void press() {
+        input().inject_pointer_down();
+        world.frames(1);
+    }
+    // Lifts the finger and takes the tool away within one frame.
+    void release_away() {
+        input().inject_pointer_up();
+        leave();
+    }
+
+    TestWorld world{{"A"}, 0.05};
+    BoxCollider* target = nullptr;
+    ActionRecorder* recorder = nullptr;
+    TriggerProgress* meter = nullptr;
+};
+
+TEST_F(TriggerProgressTest, TimeModeFillsInOneSecondOfContactAndCompletesOnRelease) {
+    make_meter();
+    press();
+    touch(10);
+    EXPECT_TRUE(meter->isProgressing);
+    EXPECT_NEAR(meter->progress, 0.5f, 1e-4);
+    leave();
+    EXPECT_FALSE(meter->isProgressing);
+    world.frames(10);
+    EXPECT_NEAR(meter->progress, 0.5f, 1e-4) << "nothing fills without contact";
+    touch(10);
+    EXPECT_NEAR(meter->progress, 1.0f, 1e-4);
+    EXPECT_EQ(recorder->hits, 0) << "a full meter waits for the release";
+    input().inject_pointer_up();
+    world.frames(1);
+    EXPECT_TRUE(meter->isFinished);
+    EXPECT_FALSE(meter->isProgressing);
+    EXPECT_EQ(recorder->hits, 1);
+    world.frames(30);
+    EXPECT_EQ(recorder->hits, 1) << "completion happens once";
+}
+
+TEST_F(TriggerProgressTest, MovementModeCountsDistanceMovedInContact) {
+    make_meter([](TriggerProgress& m) { m.moveToProgress = {0.1f, 0.2f}; }, {3, 0, 0});
+    touch(1);
+    EXPECT_NEAR(meter->progress, 0.3f, 1e-5)
+        << "the first contact frame counts the movement made away from the target";
+    world.frames(3);
+    EXPECT_NEAR(meter->progress, 0.3f, 1e-5) << "holding still adds nothing";
+    move_tool({0.2f, -0.1f, 0});
+    world.frames(1);
+    EXPECT_NEAR(meter->progress, 0.3f + 0.02f + 0.02f, 1e-5);
+    EXPECT_NEAR(meter->previousProgress, 0.3f, 1e-5);
+    move_tool({0.1f, 0, 0});
+    world.frames(1);
+    EXPECT_NEAR(meter->progress, 0.34f + 0.01f + 0.02f, 1e-5);
+}
+
+TEST_F(TriggerProgressTest, StepModeReachesFullOnTheContactThatLandsWithinTheThreshold) {
+    struct Case {
+        float step, threshold;
+        int contacts_to_full;
+    };
+    for (const Case c : {Case{0.25f, 0.05f, 4}, Case{0.3f, 0.15f, 3}}) {
+        SCOPED_TRACE(testing::Message() << "step " << c.step << ", threshold " << c.threshold);
+        TriggerProgress& m = make_meter([&](TriggerProgress& t) {
+            t.stepProgress = c.step;
+            t.stepThreshold = c.threshold;
+            t.stepActions = recorder->calls();
+            t.completeActions = {};
+        });
+        recorder->hits = 0;
+        for (int contact = 1; contact < c.contacts_to_full; ++contact) {
+            touch(5);
+            leave();
+        }
+        EXPECT_LT(m.progress, m.progressMax);
+        EXPECT_EQ(recorder->hits, c.contacts_to_full - 1) << "one step per contact, however long";
+        touch(1);
+        EXPECT_EQ(m.progress, m.progressMax);
+        leave();
+        world->destroy(m.object());
+        world.frames(1);
+    }
+}
+
+TEST_F(TriggerProgressTest, ReleaseNearlyFullCompletesOneSecondLater) {
+    struct Case {
+        int contact_frames; // of 0.05 s
+        bool completes;
+    };
+    for (const Case c : {Case{17, true}, Case{14, false}}) {
+        SCOPED_TRACE(testing::Message() << "released at " << c.contact_frames * 0.05);
+        recorder->hits = 0;
+        TriggerProgress& m = make_meter();
+        press();
+        touch(c.contact_frames);
+        release_away();
+        world.frames(18);
+        EXPECT_EQ(recorder->hits, 0);
+        world.frames(3);
+        EXPECT_EQ(recorder->hits, c.completes ? 1 : 0);
+        EXPECT_EQ(m.isFinished, c.completes);
+        world->destroy(m.object());
+        world.frames(1);
+    }
+}
+
+TEST_F(TriggerProgressTest, PressingAgainAsTheAutoFinishEndsKeepsTheMeterOpen) {
+    make_meter();
+    press();
+    touch(17);
+    release_away();
+    world.frames(19);
+    input().inject_pointer_down();
+    world.frames(3);
+    EXPECT_FALSE(meter->isFinished);
+}
+
+TEST_F(TriggerProgressTest, AutoCompleteFinishesTheFrameItIsFull) {
+    make_meter([](TriggerProgress& m) { m.autoComplete = true; });
+    touch(19);
+    EXPECT_FALSE(meter->isFinished);
+    world.frames(1);
+    EXPECT_TRUE(meter->isFinished);
+    EXPECT_EQ(recorder->hits, 1);
+}
+
+TEST_F(TriggerProgressTest, OverFullBouncesAndEmitsAParticleEachFrameBeyondTheOverkill) {
+    Object& bouncer = world->create_object("Bouncer");
+    auto* bounce = bouncer.add_component<Animator>();
+    bounce->controller = "animations/meter.controller.json";
+    Object& splash = world->create_object("Splash");
+    splash.set_active(false);
+    auto* effect = splash.add_component<ParticleSystem>();
+    effect->playOnAwake = false;
+    effect->startLifetime = {100, 100};
+    splash.set_active(true);
+    make_meter([&](TriggerProgress& m) {
+        m.progressMaxAnimator = bounce;
+        m.overkillEffect = effect;
+        m.progressOverkill = 1.125f;
+    });
+    touch(19);
+    EXPECT_EQ(bounce->GetCurrentStateName(), "Idle");
+    world.frames(1);
+    EXPECT_EQ(bounce->GetCurrentStateName(), "Bounce");
+    EXPECT_EQ(effect->particleCount(), 0);
+    world.frames(2);
+    EXPECT_EQ(effect->particleCount(), 0) << "1.1 is below 1.125 times full";
+    world.frames(1);
+    EXPECT_EQ(effect->particleCount(), 1);
+    EXPECT_GE(meter->splashSoundDelay, 0.2f);
+    EXPECT_LE(meter->splashSoundDelay, 0.3f);
+    world.frames(4);
+    EXPECT_EQ(effect->particleCount(), 5);
+    leave();
+    world.frames(2);
+    EXPECT_EQ(effect->particleCount(), 5) << "over-full effects run only in contact";
+}
+
+TEST_F(TriggerProgressTest, DisplaysAreHeldAtTheFilledFraction) {
+    auto display = [&](const std::string& name) {
+        Object& o = world->create_object(name);
+        auto* a = o.add_component<Animator>();
+        a->controller = "animations/meter.controller.json";
+        return a;
+    };
+    Animator* primary = display("Sauce");
+    Animator* extra = display("Level");
+    make_meter([&](TriggerProgress& m) {
+        m.progressMax = 2;
+        m.progressAnimator = primary;
+        m.progressAnimators = {extra};
+    });
+    touch(10);
+    EXPECT_NEAR(primary->transform().position().x, 2.5f, 1e-3);
+    EXPECT_NEAR(extra->transform().position().x, 2.5f, 1e-3);
+    touch(40);
+    EXPECT_NEAR(primary->transform().position().x, 10, 1e-3) << "the primary display stops at full";
+    EXPECT_EQ(extra->GetCurrentStateName(), "Progress");
+    EXPECT_NEAR(extra->GetNormalizedTime(), 1.25f, 1e-3) << "further displays go on past full";
+}
+
+TEST_F(TriggerProgressTest, ADisabledTargetDoesNotStartContact) {
+    make_meter();
+    target->set_enabled(false);
+    touch(5);
+    EXPECT_EQ(meter->progress, 0);
+}
+
+TEST_F(TriggerProgressTest, OtherCollidersDoNotFillTheMeter) {
+    Object& other = world->create_object("Plate");
+    other.transform().set_position({20, 0, 0});
+    other.add_component<BoxCollider>();
+    make_meter();
+    move_tool({20, 0, 0});
+    world.frames(5);
+    EXPECT_EQ(meter->progress, 0);
+}
+
+TEST_F(TriggerProgressTest, ATargetDestroyedInContactStopsTheMeterWithOneError) {
+    LogCapture log;
+    make_meter();
+    touch(5);
+    world->destroy(target->object());
+    world.frames(5);
+    const float stopped = meter->progress;
+    world.frames(5);
+    EXPECT_FALSE(meter->isProgressing);
+    EXPECT_EQ(meter->progress, stopped);
+    ASSERT_THAT(log.errors, SizeIs(1));
+    EXPECT_THAT(log.errors[0], HasSubstr("Spoon"));
+    EXPECT_THAT(log.errors[0], HasSubstr("targetTrigger"));
+}
+
+TEST_F(TriggerProgressTest, AMissingTargetIsReportedOnce) {
+    LogCapture log;
+    make_meter([](TriggerProgress& m) { m.targetTrigger.reset(); });
+    touch(10);
+    EXPECT_EQ(meter->progress, 0);
+    EXPECT_THAT(log.errors, SizeIs(1));
+}
+
+TEST_F(TriggerProgressTest, ZeroProgressMaxCountsAsFullWithoutNaN) {
+    LogCapture log;
+    Object& level = world->create_object("Level");
+    auto* display = level.add_component<Animator>();
+    display->controller = "animations/meter.controller.json";
+    Bar bar = level_play_testing::make_bar(*world);
+    make_meter([&](TriggerProgress& m) {
+        m.progressMax = 0;
+        m.progressAnimators = {display};
+        m.progressIcon = "sprites/ui/sauce.svg";
+    });
+    touch(3);
+    EXPECT_FLOAT_EQ(display->transform().position().x, 10);
+    EXPECT_FALSE(std::isnan(bar.fill->transform().local_scale().x));
+    ASSERT_THAT(log.errors, SizeIs(1));
+    EXPECT_THAT(log.errors[0], HasSubstr("progressMax"));
+    input().inject_pointer_down();
+    world.frames(1);
+    input().inject_pointer_up();
+    world.frames(1);
+    EXPECT_TRUE(meter->isFinished);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TriggerProgressDataTest, ReadsItsSettingsFromATemplate) {
+    testing_support::LogCapture log;
+    TestWorld world;
+    world.assets.write("resources/tools/grater.json", R"({"objects": [
+        {"id": "grater", "name": "Grater", "components": [
+            {"type": "BoxCollider", "isTrigger": true},
+            {"type": "TriggerProgress", "targetTrigger": {"ref": "pizza"},
+             "progressMax": 2.5, "stepProgress": 0.5, "moveToProgress": [0.1, 0],
+             "overkillEffect": {"ref": "crumbs"}, "progressIcon": "sprites/ui/cheese.svg",
+             "progressLoopSound": ["audio/grate1.wav", "audio/grate2.wav"],
+             "completeActions": [{"target": {"ref": "grater"}, "method": "StopProgress"}]}],
+         "children": [
+            {"id": "pizza", "name": "Pizza", "components": [{"type": "SphereCollider"}]},
+            {"id": "crumbs", "name": "Crumbs", "components": [{"type": "ParticleSystem"}]}]}]})");
+    auto grater = world->load_template("tools/grater");
+    ASSERT_NE(grater, nullptr);
+    Object& copy = world->instantiate(*grater);
+    auto* meter = copy.get_component<TriggerProgress>();
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(meter->progressMax, 2.5f);
+    EXPECT_EQ(meter->stepProgress, 0.5f);
+    EXPECT_EQ(meter->moveToProgress, Vector2(0.1f, 0));
+    EXPECT_EQ(meter->targetTrigger.get(),
+              copy.transform().find("Pizza")->object().get_component<Collider>());
+    EXPECT_EQ(meter->overkillEffect->object().name, "Crumbs");
+    EXPECT_EQ(meter->progressLoopSound.size(), 2u);
+    EXPECT_EQ(meter->completeActions.calls.size(), 1u);
+    EXPECT_TRUE(log.errors.empty());
+}
+
+} // namespace
