@@ -1,0 +1,177 @@
+#include "platform/audio/audio.h"
+#include "platform/engine/log.h"
+
+#include <SDL.h>
+#include <cassert>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+// stb_vorbis is compiled here, the one place that decodes Ogg Vorbis.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define STB_VORBIS_NO_STDIO
+#define STB_VORBIS_NO_PUSHDATA_API
+#include <stb_vorbis.h>
+#pragma GCC diagnostic pop
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kModule = "audio";
+
+// Samples as a decoder left them, before conversion to the mixer's format.
+struct Pcm {
+    SDL_AudioFormat format;
+    int channels;
+    int rate;
+    const void* data;
+    std::size_t bytes;
+};
+
+bool starts_with(std::span<const std::uint8_t> bytes, const char* magic) {
+    const std::size_t n = std::strlen(magic);
+    return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0;
+}
+
+// Silence fed after a sound that is resampled: SDL's resampler holds back the last stretch of
+// its input for the filter, and only more input pushes it out.
+constexpr int kResamplerTailFrames = 4096;
+
+// Runs samples through one SDL audio stream into float; an empty `error` means it worked.
+std::vector<float> run_stream(const Pcm& pcm, int channels, int rate, std::string& error) {
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(pcm.format, static_cast<Uint8>(pcm.channels), pcm.rate, AUDIO_F32SYS,
+                           static_cast<Uint8>(channels), rate);
+    if (!stream) {
+        error = SDL_GetError();
+        return {};
+    }
+    std::vector<float> out;
+    if (SDL_AudioStreamPut(stream, pcm.data, static_cast<int>(pcm.bytes)) == 0 &&
+        SDL_AudioStreamFlush(stream) == 0) {
+        out.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(float));
+        const int got =
+            SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(float)));
+        out.resize(got > 0 ? static_cast<std::size_t>(got) / sizeof(float) : 0);
+    } else {
+        error = SDL_GetError();
+    }
+    SDL_FreeAudioStream(stream);
+    return out;
+}
+
+// Converts to float and `channels` at the sound's own rate, then resamples to `rate`, cut to
+// the length the sound had.
+std::vector<float> convert(const Pcm& pcm, int channels, int rate, std::string& error) {
+    std::vector<float> samples = run_stream(
+        {pcm.format, pcm.channels, pcm.rate, pcm.data, pcm.bytes}, channels, pcm.rate, error);
+    if (!error.empty() || pcm.rate == rate) {
+        return samples;
+    }
+    const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
+    samples.resize(samples.size() + kResamplerTailFrames * static_cast<std::size_t>(channels));
+    std::vector<float> out = run_stream(
+        {AUDIO_F32SYS, channels, pcm.rate, samples.data(), samples.size() * sizeof(float)},
+        channels, rate, error);
+    const auto kept =
+        static_cast<std::size_t>(std::llround(static_cast<double>(frames) * rate / pcm.rate));
+    out.resize(kept * static_cast<std::size_t>(channels));
+    return out;
+}
+
+std::shared_ptr<const AudioClip> from_pcm(const Pcm& pcm, int rate, std::string_view origin) {
+    if (pcm.channels < 1 || pcm.rate <= 0) {
+        log_error(kModule, std::string(origin) + ": the sound has no channels or no rate");
+        return AudioClip::placeholder(rate);
+    }
+    const int channels = pcm.channels == 1 ? 1 : 2;
+    std::string error;
+    std::vector<float> samples = convert(pcm, channels, rate, error);
+    if (!error.empty()) {
+        log_error(kModule, std::string(origin) + ": cannot convert the sound (" + error + ")");
+        return AudioClip::placeholder(rate);
+    }
+    return std::make_shared<AudioClip>(std::move(samples), channels, rate, false);
+}
+
+std::shared_ptr<const AudioClip> decode_wav(std::span<const std::uint8_t> bytes, int rate,
+                                            std::string_view origin) {
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
+        log_error(kModule,
+                  std::string(origin) + ": cannot read the WAV file (" + SDL_GetError() + ")");
+        return AudioClip::placeholder(rate);
+    }
+    auto clip = from_pcm({spec.format, spec.channels, spec.freq, data, length}, rate, origin);
+    SDL_FreeWAV(data);
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> decode_vorbis(std::span<const std::uint8_t> bytes, int rate,
+                                               std::string_view origin) {
+    int channels = 0;
+    int source_rate = 0;
+    short* data = nullptr;
+    const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()),
+                                                &channels, &source_rate, &data);
+    if (frames < 0) {
+        log_error(kModule, std::string(origin) + ": cannot decode the Ogg Vorbis file");
+        return AudioClip::placeholder(rate);
+    }
+    auto clip = from_pcm(
+        {AUDIO_S16SYS, channels, source_rate, data,
+         static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels) * sizeof(short)},
+        rate, origin);
+    std::free(data);
+    return clip;
+}
+
+} // namespace
+
+AudioClip::AudioClip(std::vector<float> samples, int channels, int rate, bool placeholder)
+    : samples_(std::move(samples)), channels_(channels), rate_(rate), placeholder_(placeholder) {
+    assert((channels == 1 || channels == 2) && "a clip holds mono or stereo; downmix first");
+}
+
+std::shared_ptr<const AudioClip> AudioClip::decode(std::span<const std::uint8_t> bytes, int rate,
+                                                   std::string_view origin) {
+    if (starts_with(bytes, "RIFF")) {
+        return decode_wav(bytes, rate, origin);
+    }
+    if (starts_with(bytes, "OggS")) {
+        return decode_vorbis(bytes, rate, origin);
+    }
+    log_error(kModule, std::string(origin) + ": not a WAV or Ogg Vorbis file");
+    return placeholder(rate);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::load(const std::filesystem::path& file, int rate,
+                                                 std::string_view origin) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        log_error(kModule, std::string(origin) + ": cannot open the sound file");
+        return placeholder(rate);
+    }
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    return decode(bytes, rate, origin);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::placeholder(int rate) {
+    const auto frames = static_cast<std::size_t>(placeholder_length * rate);
+    return std::make_shared<AudioClip>(std::vector<float>(frames, 0.0f), 1, rate, true);
+}
+
+} // namespace platform
