@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -163,6 +165,34 @@ private:
     Vector3 local_scale_{1, 1, 1};
 };
 
+namespace detail {
+// Whether `c` is a T, and `c` as a T. Component lookups run every frame, and a dynamic_cast
+// that fails compares type names character by character, so the answer is kept per registered
+// type after the first look.
+template <class T> bool component_is(const Component& c) {
+    const TypeInfo* type = c.type();
+    if (!type) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
+    static std::unordered_map<const TypeInfo*, bool> known;
+    auto [it, fresh] = known.try_emplace(type, false);
+    if (fresh) {
+        it->second = dynamic_cast<const T*>(&c) != nullptr;
+    }
+    return it->second;
+}
+template <class T> T* component_as(Component* c) {
+    if (!component_is<T>(*c)) {
+        return nullptr;
+    }
+    if constexpr (std::is_base_of_v<Component, T>) {
+        return static_cast<T*>(c);
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+} // namespace detail
+
 // A named node of a scene: active flag, layer, transform and an ordered list of components.
 class Object : public std::enable_shared_from_this<Object> {
 public:
@@ -201,7 +231,7 @@ public:
     // The first component of type T, or null.
     template <class T> T* get_component() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
+            if (auto* t = detail::component_as<T>(c.get())) {
                 return t;
             }
         }
@@ -211,7 +241,7 @@ public:
     template <class T> std::vector<T*> get_components() const {
         std::vector<T*> found;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
+            if (auto* t = detail::component_as<T>(c.get())) {
                 found.push_back(t);
             }
         }

@@ -112,10 +112,13 @@ void PhysicsWorld::fixed_step() {
     struct Swept {
         Collider* collider;
         Bounds bounds;
+        // Found once a step: looking up the ancestors for every pair would cost more than
+        // the overlap tests themselves.
+        const Object* body;
     };
     std::vector<Swept> swept;
     for (Collider* c : candidates(LayerMask::all(), Triggers::Hit)) {
-        swept.push_back({c, c->bounds()});
+        swept.push_back({c, c->bounds(), &body(*c)});
     }
     std::stable_sort(swept.begin(), swept.end(), [](const Swept& a, const Swept& b) {
         return a.bounds.min.x < b.bounds.min.x;
@@ -126,8 +129,8 @@ void PhysicsWorld::fixed_step() {
              j < swept.size() && swept[j].bounds.min.x <= swept[i].bounds.max.x; ++j) {
             Collider* a = swept[i].collider;
             Collider* b = swept[j].collider;
-            if ((!a->isTrigger && !b->isTrigger) || &body(*a) == &body(*b) ||
-                !swept[i].bounds.intersects(swept[j].bounds) || !touching(*a, *b)) {
+            if ((!a->isTrigger && !b->isTrigger) || !swept[i].bounds.intersects(swept[j].bounds) ||
+                swept[i].body == swept[j].body || !touching(*a, *b)) {
                 continue;
             }
             if (b->creation_order() < a->creation_order()) {
