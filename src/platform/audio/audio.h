@@ -44,11 +44,8 @@ public:
     // How long the stand-in for a missing or broken file lasts, in seconds.
     static constexpr double placeholder_length = 0.5;
 
-    // Decodes a WAV or Ogg Vorbis file held in `bytes` and resamples it to `rate`. Bad data logs
-    // one error naming `origin` and returns the silent placeholder.
-    static std::shared_ptr<const AudioClip> decode(std::span<const std::uint8_t> bytes, int rate,
-                                                   std::string_view origin);
-    // Reads and decodes `file`; a missing file logs one error naming `origin`, as above.
+    // Reads a WAV or Ogg Vorbis file and resamples it to `rate`. A missing or bad file logs one
+    // error naming `origin` and gives the silent placeholder.
     static std::shared_ptr<const AudioClip> load(const std::filesystem::path& file, int rate,
                                                  std::string_view origin);
     // The silent placeholder at `rate`.

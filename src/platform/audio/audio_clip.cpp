@@ -138,15 +138,8 @@ std::shared_ptr<const AudioClip> decode_vorbis(std::span<const std::uint8_t> byt
     return clip;
 }
 
-} // namespace
-
-AudioClip::AudioClip(std::vector<float> samples, int channels, int rate, bool placeholder)
-    : samples_(std::move(samples)), channels_(channels), rate_(rate), placeholder_(placeholder) {
-    assert((channels == 1 || channels == 2) && "a clip holds mono or stereo; downmix first");
-}
-
-std::shared_ptr<const AudioClip> AudioClip::decode(std::span<const std::uint8_t> bytes, int rate,
-                                                   std::string_view origin) {
+std::shared_ptr<const AudioClip> decode(std::span<const std::uint8_t> bytes, int rate,
+                                        std::string_view origin) {
     if (starts_with(bytes, "RIFF")) {
         return decode_wav(bytes, rate, origin);
     }
@@ -154,7 +147,14 @@ std::shared_ptr<const AudioClip> AudioClip::decode(std::span<const std::uint8_t>
         return decode_vorbis(bytes, rate, origin);
     }
     log_error(kModule, std::string(origin) + ": not a WAV or Ogg Vorbis file");
-    return placeholder(rate);
+    return AudioClip::placeholder(rate);
+}
+
+} // namespace
+
+AudioClip::AudioClip(std::vector<float> samples, int channels, int rate, bool placeholder)
+    : samples_(std::move(samples)), channels_(channels), rate_(rate), placeholder_(placeholder) {
+    assert((channels == 1 || channels == 2) && "a clip holds mono or stereo; downmix first");
 }
 
 std::shared_ptr<const AudioClip> AudioClip::load(const std::filesystem::path& file, int rate,
