@@ -57,24 +57,6 @@ int scene_number(const std::string& name) {
     return it == build_scenes.end() ? -1 : static_cast<int>(it - build_scenes.begin());
 }
 
-// Hands the window's events to the input; returns false when the player closed the window.
-bool pump_events(World& world, render::Display& display) {
-    Input& input = world.system<Input>();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) {
-            return false;
-        }
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym < 128) {
-            input.inject_key(std::string(1, static_cast<char>(event.key.keysym.sym)));
-        }
-        input.handle_event(event);
-    }
-    world.screen().width = display.drawable_width();
-    world.screen().height = display.drawable_height();
-    return true;
-}
-
 } // namespace
 
 int run(const Options& options) {
@@ -153,9 +135,11 @@ int run(const Options& options) {
     const double give_up_after = 600;
     std::optional<double> stop_at;
     for (int frame = 1;; ++frame) {
-        if (!pump_events(world, *display)) {
+        if (!world.system<Input>().pump_window_events()) {
             break;
         }
+        world.screen().width = display->drawable_width();
+        world.screen().height = display->drawable_height();
         const Uint64 started = SDL_GetPerformanceCounter();
         world.step();
         prefs::preferences().flush_if_dirty();

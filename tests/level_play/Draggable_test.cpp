@@ -3,6 +3,7 @@
 #include "platform/input/input.h"
 #include "test_world.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -209,6 +210,32 @@ TEST_F(DraggableTest, AFingerDragsAndLiftingItReleases) {
     EXPECT_FALSE(Draggable::previousDraggable);
     world.frames(15);
     EXPECT_NEAR(flour.object->transform().position().x, -3, 1e-3);
+}
+
+TEST_F(DraggableTest, FingerEventsFromTheWindowDragTheItem) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    Item flour = make_item("Flour", {-3, 0, 0}, Vector3{3, 0, 0});
+    // SDL gives fingers normalised across the window, y down.
+    auto finger = [&](Uint32 type, Vector3 at) {
+        const Vector2 px = screen_of(at);
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 5;
+        e.tfinger.x = px.x / 1280.0f;
+        e.tfinger.y = 1 - px.y / 720.0f;
+        SDL_PushEvent(&e);
+        ASSERT_TRUE(input().pump_window_events());
+        world.frames(1);
+    };
+    finger(SDL_FINGERDOWN, {-3, 0, 0});
+    EXPECT_TRUE(flour.drag->isDragging);
+    for (int i = 1; i <= 12; ++i) {
+        finger(SDL_FINGERMOTION, {-3 + 0.5f * i, 0, 0});
+    }
+    finger(SDL_FINGERUP, {3, 0, 0});
+    EXPECT_TRUE(flour.drag->IsSnapped());
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST_F(DraggableTest, LosingTheWindowOrTheItemNeverLeavesTheLockHeld) {

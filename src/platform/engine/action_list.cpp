@@ -12,10 +12,21 @@ struct Resolved {
     std::string error;
 };
 
+// The calls an action can make on the target object itself rather than on a component.
+bool is_object_call(const ActionCall& call) {
+    return call.component == "Object";
+}
+
 Resolved resolve(const ActionCall& call) {
     Object* target = call.target.get();
     if (!target) {
         return {nullptr, nullptr, "action '" + call.method + "': the target is gone"};
+    }
+    if (is_object_call(call)) {
+        return {nullptr, nullptr,
+                call.method == "SetActive" ? ""
+                                           : "action on '" + target->name +
+                                                 "': objects have no method '" + call.method + "'"};
     }
     for (const auto& c : target->components()) {
         if (!c->type() || (!call.component.empty() && !c->type()->is(call.component))) {
@@ -37,6 +48,10 @@ void ActionList::Invoke() const {
     const std::vector<ActionCall> snapshot = calls;
     for (const auto& call : snapshot) {
         Resolved r = resolve(call);
+        if (is_object_call(call) && r.error.empty()) {
+            call.target->set_active(call.arg.value.is_boolean() && call.arg.value.get<bool>());
+            continue;
+        }
         if (!r.method) {
             log_error("engine", r.error);
             continue;
@@ -48,7 +63,7 @@ void ActionList::Invoke() const {
 std::vector<std::string> ActionList::problems() const {
     std::vector<std::string> found;
     for (const auto& call : calls) {
-        if (Resolved r = resolve(call); !r.method) {
+        if (Resolved r = resolve(call); !r.method && !r.error.empty()) {
             found.push_back(r.error);
         }
     }

@@ -12,7 +12,8 @@ namespace platform {
 // One configured call: a method of a component on a target object, with an optional argument.
 struct ActionCall {
     Handle<Object> target;
-    // The component type to call; empty: the first component of the target that has `method`.
+    // The component type to call; empty: the first component of the target that has `method`;
+    // "Object": the target object itself, whose one method is "SetActive" (arg true/false).
     std::string component;
     std::string method;
     MethodArg arg;

@@ -79,6 +79,8 @@ public:
     // are ignored). Mouse events SDL makes up from touches are ignored: the fingers drive the
     // pointer themselves.
     void handle_event(const SDL_Event& event);
+    // Takes every waiting window event from SDL into the queue; false once the window was closed.
+    bool pump_window_events();
     // Queues the pointer moving to `position` (pixels, bottom-left origin).
     void inject_pointer_move(Vector2 position);
     // Queues the primary button going down or up where the pointer is.

@@ -84,4 +84,16 @@ void Input::handle_event(const SDL_Event& event) {
     }
 }
 
+bool Input::pump_window_events() {
+    bool open = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            open = false;
+        }
+        handle_event(event);
+    }
+    return open;
+}
+
 } // namespace platform

@@ -199,6 +199,24 @@ TEST_F(WorldTest, ActionListsCallMethodsAndSkipUnknownOnes) {
     EXPECT_EQ(list.problems().size(), 1u);
 }
 
+TEST_F(WorldTest, ActionListsSwitchTheirTargetObjectsOnAndOff) {
+    LogCapture log;
+    Object& button = world->create_object("HomeButton");
+    button.set_active(false);
+    ActionList list;
+    list.calls.push_back({Handle<Object>(&button), "Object", "SetActive", {Json(true), {}}});
+    list.Invoke();
+    EXPECT_TRUE(button.active_self());
+    list.calls[0].arg.value = false;
+    list.Invoke();
+    EXPECT_FALSE(button.active_self());
+    list.calls.push_back({Handle<Object>(&button), "Object", "Explode", {}});
+    EXPECT_EQ(list.problems().size(), 1u);
+    list.Invoke();
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_THAT(log.errors[0], HasSubstr("Explode"));
+}
+
 TEST(TransformTest, WorldPoseFollowsParentsAndReparentingKeepsIt) {
     TestWorld world;
     Object& parent = world->create_object("parent");
