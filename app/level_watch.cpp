@@ -16,6 +16,11 @@ void LevelWatch::complete_current_stage() {
 }
 
 void LevelWatch::after_frame(platform::World& world) {
+    if (world.scene_index() != seen_scene_) {
+        seen_scene_ = world.scene_index();
+        std::printf("scene %s opened\n", world.scene_name().c_str());
+        std::fflush(stdout);
+    }
     LevelManager* level = LevelManager::instance.get();
     if (!level) {
         return;

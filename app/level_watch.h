@@ -1,4 +1,5 @@
-// Follows the level's stage machine for the program: prints stages as they start and are won,
+// Follows the game for the program: prints each scene as it opens and the stages as they start
+// and are won,
 // and, when asked, completes each stage's goals once its objects are in.
 #pragma once
 
@@ -18,6 +19,7 @@ public:
 
 private:
     bool complete_goals_;
+    int seen_scene_ = -1;
     int seen_stage_ = -1;
     const void* seen_level_ = nullptr;
     std::optional<double> complete_at_;
