@@ -4,6 +4,7 @@
 #include "platform/render/particles/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene/camera.h"
+#include "platform/render/scene/sprite_mask.h"
 #include "platform/ui/ui.h"
 
 #include <algorithm>
@@ -83,6 +84,14 @@ struct SceneRenderer::Item {
     const ParticleSystem* particles = nullptr;
 };
 
+// A mask with the sorting groups around it (its scope) and its range as (layer, order) keys.
+struct SceneRenderer::MaskEntry {
+    std::vector<SortKey> scope;
+    const SpriteMask* mask;
+    std::pair<int, int> back;
+    std::pair<int, int> front;
+};
+
 SceneRenderer::SceneRenderer(World& world, render::Renderer& renderer)
     : world_(world), renderer_(renderer) {}
 
@@ -109,6 +118,15 @@ void SceneRenderer::collect(const Object& object, std::vector<SortKey>& chain,
             {sorting_layer_index(s->sortingLayerName), s->sortingOrder, distance(), visit_++});
         items_.push_back(std::move(item));
     }
+    for (const auto* m : object.get_components<SpriteMask>()) {
+        if (!m->enabled() || m->sprite.empty()) {
+            continue;
+        }
+        masks_.push_back({chain,
+                          m,
+                          {sorting_layer_index(m->backSortingLayerName), m->backSortingOrder},
+                          {sorting_layer_index(m->frontSortingLayerName), m->frontSortingOrder}});
+    }
     for (const auto* p : object.get_components<ParticleSystem>()) {
         if (!p->enabled() || p->particleCount() == 0) {
             continue;
@@ -134,6 +152,17 @@ render::SpriteId SceneRenderer::sprite_id(const std::string& path) {
     return {it->second};
 }
 
+render::QuadDraw SceneRenderer::picture_quad(const std::string& path, float pixels_per_unit,
+                                             const Vector2& pivot, const Transform& transform) {
+    render::QuadDraw quad;
+    quad.sprite = sprite_id(path);
+    const Vector2 px = renderer_.sprite_size_px(quad.sprite);
+    quad.model =
+        transform.local_to_world() * glm::scale(Matrix4(1), Vector3(px / pixels_per_unit, 1));
+    quad.pivot = pivot;
+    return quad;
+}
+
 void SceneRenderer::draw_particles(const ParticleSystem& particles, const Quaternion& facing) {
     // No sprite: solid squares of the particle's colour.
     const render::SpriteId id =
@@ -152,6 +181,86 @@ void SceneRenderer::draw_particles(const ParticleSystem& particles, const Quater
     }
 }
 
+std::vector<std::size_t> SceneRenderer::masks_over(const Item& item) const {
+    auto same_group = [](const SortKey& a, const SortKey& b) { return a.visit == b.visit; };
+    std::vector<std::size_t> found;
+    std::size_t depth = 0;
+    for (std::size_t i = 0; i < masks_.size(); ++i) {
+        const MaskEntry& m = masks_[i];
+        // The last key is the sprite's own, so a scope as long as the chain holds no sprite.
+        if (m.scope.size() >= item.keys.size() || m.scope.size() < depth ||
+            !std::equal(m.scope.begin(), m.scope.end(), item.keys.begin(), same_group)) {
+            continue;
+        }
+        const SortKey& k = item.keys[m.scope.size()];
+        const std::pair key{k.layer, k.order};
+        if (m.mask->isCustomRangeActive && !(m.back < key && key <= m.front)) {
+            continue;
+        }
+        // Only the innermost scope with masks for the sprite counts.
+        if (m.scope.size() > depth) {
+            found.clear();
+            depth = m.scope.size();
+        }
+        found.push_back(i);
+    }
+    return found;
+}
+
+std::uint8_t SceneRenderer::mark_masks(const std::vector<std::size_t>& masks) {
+    if (masks == marked_) {
+        return marked_ref_;
+    }
+    if (next_ref_ > 255) {
+        render::QuadDraw clear;
+        clear.stencil = render::StencilMode::WriteMask;
+        clear.stencil_ref = 0;
+        draw_over_viewport(clear);
+        next_ref_ = 1;
+    }
+    marked_ = masks;
+    marked_ref_ = static_cast<std::uint8_t>(next_ref_++);
+    for (std::size_t i : masks) {
+        const SpriteMask& m = *masks_[i].mask;
+        render::QuadDraw quad = picture_quad(m.sprite, m.pixelsPerUnit, m.pivot, m.transform());
+        quad.stencil = render::StencilMode::WriteMask;
+        quad.stencil_ref = marked_ref_;
+        renderer_.draw_quad(quad);
+    }
+    return marked_ref_;
+}
+
+void SceneRenderer::draw_sprite(const Item& item) {
+    const SpriteRenderer& s = *item.sprite;
+    render::QuadDraw quad = picture_quad(s.sprite, s.pixelsPerUnit, s.pivot, s.transform());
+    quad.model =
+        quad.model * glm::scale(Matrix4(1), Vector3(s.flipX ? -1 : 1, s.flipY ? -1 : 1, 1));
+    quad.tint = s.color;
+    if (s.maskInteraction != SpriteMaskInteraction::None) {
+        const bool inside = s.maskInteraction == SpriteMaskInteraction::VisibleInsideMask;
+        const std::vector<std::size_t> over = masks_over(item);
+        if (over.empty() && inside) {
+            return; // nothing to show through
+        }
+        if (!over.empty()) {
+            quad.stencil =
+                inside ? render::StencilMode::InsideMask : render::StencilMode::OutsideMask;
+            quad.stencil_ref = mark_masks(over);
+        }
+    }
+    renderer_.draw_quad(quad);
+    ++sprites_drawn_;
+}
+
+void SceneRenderer::draw_over_viewport(render::QuadDraw quad) {
+    const Camera::PixelRect r = camera_->pixel_rect();
+    renderer_.set_view_projection(render::ortho_pixels(r.width, r.height));
+    quad.model = glm::scale(Matrix4(1), Vector3(r.width, r.height, 1));
+    quad.pivot = {0, 0};
+    renderer_.draw_quad(quad);
+    renderer_.set_view_projection(camera_->view_projection());
+}
+
 void SceneRenderer::render() {
     const Screen& screen = world_.screen();
     std::vector<Camera*> cameras;
@@ -164,24 +273,24 @@ void SceneRenderer::render() {
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
     renderer_.begin_frame({0, 0, 0, 1});
     sprites_drawn_ = 0;
+    next_ref_ = 1;
     for (Camera* camera : cameras) {
+        camera_ = camera;
         const Camera::PixelRect r = camera->pixel_rect();
         const render::ViewportRect viewport{static_cast<int>(r.x), static_cast<int>(r.y),
                                             static_cast<int>(r.width), static_cast<int>(r.height)};
         renderer_.set_viewport(viewport);
         // The camera's background fills its own viewport; bars outside it stay black.
-        renderer_.set_view_projection(render::ortho_pixels(r.width, r.height));
         render::QuadDraw background;
-        background.model = glm::scale(Matrix4(1), Vector3(r.width, r.height, 1));
-        background.pivot = {0, 0};
         background.tint = camera->backgroundColor;
-        renderer_.draw_quad(background);
-        renderer_.set_view_projection(camera->view_projection());
+        draw_over_viewport(background);
 
         const Matrix4 view =
             glm::inverse(glm::translate(Matrix4(1), camera->transform().position()) *
                          glm::mat4_cast(camera->transform().rotation()));
         items_.clear();
+        masks_.clear();
+        marked_.clear();
         visit_ = 0;
         std::vector<SortKey> chain;
         for (const auto& root : world_.roots()) {
@@ -194,18 +303,7 @@ void SceneRenderer::render() {
                 draw_particles(*item.particles, camera->transform().rotation());
                 continue;
             }
-            const SpriteRenderer& s = *item.sprite;
-            const render::SpriteId id = sprite_id(s.sprite);
-            const Vector2 px = renderer_.sprite_size_px(id);
-            const Vector3 size{px.x / s.pixelsPerUnit * (s.flipX ? -1.0f : 1.0f),
-                               px.y / s.pixelsPerUnit * (s.flipY ? -1.0f : 1.0f), 1};
-            render::QuadDraw quad;
-            quad.sprite = id;
-            quad.model = s.transform().local_to_world() * glm::scale(Matrix4(1), size);
-            quad.pivot = s.pivot;
-            quad.tint = s.color;
-            renderer_.draw_quad(quad);
-            ++sprites_drawn_;
+            draw_sprite(item);
         }
     }
     renderer_.set_viewport({0, 0, screen.width, screen.height});

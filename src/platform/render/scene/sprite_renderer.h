@@ -15,8 +15,10 @@ namespace render {
 class Renderer;
 class Display;
 struct SpriteId;
+struct QuadDraw;
 } // namespace render
 class ParticleSystem;
+class Camera;
 
 // The index of a named sorting layer (later layers draw on top); unknown names log once and
 // read as "Default".
@@ -66,6 +68,11 @@ public:
 
 // Draws a world: every camera's sprites and particle systems, sorted by layer, order, group and
 // distance, then the UI canvases on top. Plugged into the frame as its render step.
+//
+// Masks (see sprite_mask.h) go to the stencil just before the first sprite they cut: each set
+// of masks over a sprite is marked with a value of its own, new within the frame, so a camera
+// never sees an earlier camera's marks and one group's masks never cut another group's sprites.
+// When the 255 values run out, the camera's viewport stencil is cleared and they start again.
 class SceneRenderer : public FrameHooks {
 public:
     SceneRenderer(World& world, render::Renderer& renderer);
@@ -76,15 +83,29 @@ public:
 
 private:
     struct Item;
+    struct MaskEntry;
     void collect(const Object& object, std::vector<struct SortKey>& chain, const Matrix4& view);
     render::SpriteId sprite_id(const std::string& path);
+    render::QuadDraw picture_quad(const std::string& path, float pixels_per_unit,
+                                  const Vector2& pivot, const Transform& transform);
     void draw_particles(const ParticleSystem& particles, const Quaternion& facing);
+    void draw_sprite(const Item& item);
+    std::vector<std::size_t> masks_over(const Item& item) const;
+    std::uint8_t mark_masks(const std::vector<std::size_t>& masks);
+    void draw_over_viewport(render::QuadDraw quad);
     World& world_;
     render::Renderer& renderer_;
     std::unordered_map<std::string, std::uint32_t> sprite_ids_;
     std::vector<Item> items_;
+    std::vector<MaskEntry> masks_;
     std::uint64_t visit_ = 0;
     int sprites_drawn_ = 0;
+    // The camera being drawn.
+    const Camera* camera_ = nullptr;
+    // The masks whose marks the stencil holds for the current camera, and their value.
+    std::vector<std::size_t> marked_;
+    std::uint8_t marked_ref_ = 0;
+    int next_ref_ = 1;
 };
 
 } // namespace platform
