@@ -72,7 +72,7 @@ test-asan: $(BUILD)/.bootstrapped
 test-e2e:
 	@if [ -x tests/e2e/run ]; then \
 		$(MAKE) --no-print-directory build && \
-		$(TEST_ENV) PIZZERIA=$(CURDIR)/$(BUILD)/pizzeria tests/e2e/run; \
+		$(TEST_ENV) PIZZERIA=$(abspath $(BUILD))/pizzeria tests/e2e/run; \
 	fi
 
 bench: build

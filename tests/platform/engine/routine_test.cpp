@@ -68,10 +68,9 @@ Routine wait_then_mark(Host* host, bool real_time, double seconds) {
     host->mark("waited");
 }
 
-Routine fail_in_second_step(Host* host) {
+Routine fail_in_second_step() {
     co_await next_frame();
     throw std::runtime_error("the oven is cold");
-    host->mark("unreachable");
 }
 
 Routine wait_for_other(Host* host, RoutineHandle other) {
@@ -222,7 +221,7 @@ TEST_F(RoutineTest, WaitForAnEndedOrEmptyHandleGoesOnAtOnce) {
 TEST_F(RoutineTest, ARoutineThatThrowsEndsWithOneLoggedError) {
     testing_support::LogCapture log;
     Host& h = host();
-    const RoutineHandle failing = h.start_routine(fail_in_second_step(&h));
+    const RoutineHandle failing = h.start_routine(fail_in_second_step());
     const RoutineHandle other = h.start_routine(h.EveryFrame("tick"));
     world.frames(2);
     EXPECT_FALSE(world->is_running(failing));

@@ -223,15 +223,15 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"ComponentNameOfAReferenceNotAString",
                    R"({"objects": [{"id": "a", "components": [{"type": "TestProbe",
                        "peer": {"ref": "a", "component": 5}}]}]})",
-                   "peer: "},
+                   "peer: component: expected a component type name"},
         BrokenFile{"ComponentNameOfAnActionTargetNotAString",
                    R"({"objects": [{"id": "a", "components": [{"type": "TestProbe",
                        "actions": [{"target": {"ref": "a", "component": 5}, "method": "Ping"}]}]}]})",
-                   "actions[0]"},
+                   "actions[0]: target.component: expected a component type name"},
         BrokenFile{
             "WholeNumberOutOfRange",
             R"({"objects": [{"components": [{"type": "TestProbe", "value": 99999999999}]}]})",
-            "value: "}),
+            "value: the number is out of range"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BrokenTemplate {
