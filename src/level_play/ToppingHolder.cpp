@@ -1,0 +1,3 @@
+#include "level_play/ToppingHolder.h"
+
+REGISTER_COMPONENT(ToppingHolder);
