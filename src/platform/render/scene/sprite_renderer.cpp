@@ -271,7 +271,9 @@ void SceneRenderer::render() {
     }
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    renderer_.begin_frame({0, 0, 0, 1});
+    // Screens of another shape than the scene's show bars around it, in the first camera's
+    // background colour so that they read as part of the picture.
+    renderer_.begin_frame(cameras.empty() ? Color{0, 0, 0, 1} : cameras.front()->backgroundColor);
     sprites_drawn_ = 0;
     next_ref_ = 1;
     for (Camera* camera : cameras) {
