@@ -1,5 +1,6 @@
 #include "runner.h"
 
+#include "level_play/Draggable.h"
 #include "level_watch.h"
 #include "platform/engine/detail/scene_file.h"
 #include "platform/engine/log.h"
@@ -173,6 +174,10 @@ int run(const Options& options) {
         }
     }
     script.reset();
+    // The last word on the run, for scripts that check nothing was left half-done.
+    const Draggable* held = Draggable::previousDraggable.get();
+    std::printf("final: held item %s, time scale %g\n", held ? held->object().name.c_str() : "none",
+                static_cast<double>(world.time().time_scale()));
     prefs::preferences().save();
     return 0;
 }
