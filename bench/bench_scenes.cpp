@@ -3,6 +3,7 @@
 // Run: build/bench_scenes [frames]
 #include "level_play/Draggable.h"
 #include "level_play/LevelManager.h"
+#include "platform/engine/detail/scene_file.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
@@ -128,6 +129,41 @@ int main(int argc, char** argv) {
     }
     const Summary drags = summarise(drag_samples);
 
+    // The whole level as the end-to-end script plays it, drawn at 1280x720.
+    world.open_scene(1);
+    world.add_hooks(drawing);
+    const auto script_text = platform::detail::read_text_file(
+        std::filesystem::path(PIZZERIA_SOURCE_DIR) / "tests/e2e/original_play.input");
+    auto parsed = InputScript::parse(script_text.value_or(""), "original_play.input");
+    std::vector<double> play_update, play_frame;
+    double play_seconds = 0;
+    if (parsed.script) {
+        InputScriptPlayer player(world.system<Input>(), std::move(*parsed.script));
+        input.on_key = [](const std::string& key) {
+            LevelManager* level = LevelManager::instance.get();
+            if (key == "g" && level &&
+                level->stageIndex < static_cast<int>(level->levelStages.size())) {
+                for (std::size_t g = 0; g < level->levelStages[level->stageIndex].goals.size();
+                     ++g) {
+                    level->CompleteGoal(static_cast<int>(g));
+                }
+            }
+        };
+        const auto play_start = Clock::now();
+        for (int i = 0; i < 4700; ++i) {
+            world.remove_hooks(drawing);
+            auto start = Clock::now();
+            world.step();
+            play_update.push_back(ms_since(start));
+            world.add_hooks(drawing);
+            start = Clock::now();
+            world.step();
+            glFinish();
+            play_frame.push_back(ms_since(start));
+        }
+        play_seconds = ms_since(play_start) / 1000.0;
+    }
+
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("GameOriginal, headless 1280x720, %d frames\n", frames);
@@ -140,6 +176,17 @@ int main(int argc, char** argv) {
                 drags.p99, drags.worst);
     std::printf("| scene load | %.2f | | %.2f |\n", summarise(loads).mean, summarise(loads).worst);
     std::printf("| start-up to first frame | %.1f | | |\n", startup_ms);
+    if (!play_update.empty()) {
+        const Summary u = summarise(play_update);
+        const Summary f = summarise(play_frame);
+        std::printf("\nwhole level played by tests/e2e/original_play.input (each frame run twice: "
+                    "update only, "
+                    "then update + draw)\n");
+        std::printf("| measure | mean ms | p99 ms | worst ms |\n|---|---|---|---|\n");
+        std::printf("| update | %.3f | %.3f | %.3f |\n", u.mean, u.p99, u.worst);
+        std::printf("| update + draw | %.3f | %.3f | %.3f |\n", f.mean, f.p99, f.worst);
+        std::printf("total run time of the play-through: %.1f s\n", play_seconds);
+    }
     std::printf("peak memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
     return 0;
 }
