@@ -33,13 +33,13 @@ void LevelWatch::after_frame(platform::World& world) {
     const int count = static_cast<int>(level->levelStages.size());
     if (level->stageIndex != seen_stage_) {
         if (seen_stage_ >= 0 && seen_stage_ < count) {
-            std::printf("stage %d \"%s\" won\n", seen_stage_,
-                        level->GetStageName(seen_stage_).c_str());
+            std::printf("stage %d \"%s\" won at %.1f s\n", seen_stage_,
+                        level->GetStageName(seen_stage_).c_str(), world.time().unscaled_time());
         }
         seen_stage_ = level->stageIndex;
         if (seen_stage_ < count) {
-            std::printf("stage %d \"%s\" started\n", seen_stage_,
-                        level->GetStageName(seen_stage_).c_str());
+            std::printf("stage %d \"%s\" started at %.1f s\n", seen_stage_,
+                        level->GetStageName(seen_stage_).c_str(), world.time().unscaled_time());
             const auto& stage = level->levelStages[seen_stage_];
             // Goals are completed once the stage's objects have all come in.
             complete_at_ = world.time().time() + stage.stageStartDelay +
