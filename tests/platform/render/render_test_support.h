@@ -3,6 +3,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scene/sprite_renderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -45,25 +46,37 @@ inline Matrix4 pixel_rect(float x, float y, float width, float height) {
     return glm::scale(glm::translate(Matrix4(1.0f), Vector3(x, y, 0)), Vector3(width, height, 1));
 }
 
+// Opens the headless display and renderer a test suite shares (opening GL is slow).
+inline void open_shared_renderer(int width, int height, const char* assets, Display*& display,
+                                 Renderer*& renderer) {
+    display = Display::create({.width = width, .height = height, .headless = true}).release();
+    ASSERT_NE(display, nullptr);
+    renderer = Renderer::create(*display, {assets}).release();
+    ASSERT_NE(renderer, nullptr);
+}
+inline void close_shared_renderer(Display*& display, Renderer*& renderer) {
+    delete renderer;
+    delete display;
+    renderer = nullptr;
+    display = nullptr;
+}
+// Draws the world's cameras and canvases once, as a frame of the game does, and reads it back.
+inline Image draw_scene(World& world, Renderer& renderer) {
+    SceneRenderer drawing(world, renderer);
+    drawing.render();
+    return renderer.read_pixels();
+}
+
 // A 64x64 headless display and renderer shared by a test suite, with fixtures as assets root.
 class RendererTest : public ::testing::Test {
 protected:
     static constexpr int kSize = 64;
 
     static void SetUpTestSuite() {
-        display_ = Display::create({.width = kSize, .height = kSize, .headless = true}).release();
-        ASSERT_NE(display_, nullptr);
-        renderer_ =
-            Renderer::create(*display_, {PIZZERIA_SOURCE_DIR "/tests/platform/render/fixtures"})
-                .release();
-        ASSERT_NE(renderer_, nullptr);
+        open_shared_renderer(kSize, kSize, PIZZERIA_SOURCE_DIR "/tests/platform/render/fixtures",
+                             display_, renderer_);
     }
-    static void TearDownTestSuite() {
-        delete renderer_;
-        delete display_;
-        renderer_ = nullptr;
-        display_ = nullptr;
-    }
+    static void TearDownTestSuite() { close_shared_renderer(display_, renderer_); }
 
     // Starts a frame cleared to black under a pixel projection.
     Renderer& begin_pixel_frame() {

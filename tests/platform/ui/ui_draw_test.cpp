@@ -41,20 +41,11 @@ Box lit_box(const render::Image& frame) {
 class UiDrawing : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        display_ = render::Display::create({.width = kWidth, .height = kHeight, .headless = true})
-                       .release();
-        ASSERT_NE(display_, nullptr);
-        renderer_ =
-            render::Renderer::create(*display_, {PIZZERIA_SOURCE_DIR "/tests/platform/ui/fixtures"})
-                .release();
-        ASSERT_NE(renderer_, nullptr);
+        render::testing::open_shared_renderer(kWidth, kHeight,
+                                              PIZZERIA_SOURCE_DIR "/tests/platform/ui/fixtures",
+                                              display_, renderer_);
     }
-    static void TearDownTestSuite() {
-        delete renderer_;
-        delete display_;
-        renderer_ = nullptr;
-        display_ = nullptr;
-    }
+    static void TearDownTestSuite() { render::testing::close_shared_renderer(display_, renderer_); }
 
     UiDrawing() {
         world->screen() = {kWidth, kHeight};

@@ -394,11 +394,7 @@ protected:
         s->sortingOrder = order;
         return *s;
     }
-    render::Image draw() {
-        SceneRenderer drawing(*world, *renderer_);
-        drawing.render();
-        return renderer_->read_pixels();
-    }
+    render::Image draw() { return render::testing::draw_scene(*world, *renderer_); }
     TestWorld world;
 };
 
