@@ -43,17 +43,24 @@ Summary summarise(std::vector<double> samples) {
             samples.back()};
 }
 
+// Completes every goal of the stage that is current, as the program's developer key does.
+void complete_current_stage() {
+    LevelManager* level = LevelManager::instance.get();
+    if (!level || level->stageIndex >= static_cast<int>(level->levelStages.size())) {
+        return;
+    }
+    for (std::size_t g = 0; g < level->levelStages[level->stageIndex].goals.size(); ++g) {
+        level->CompleteGoal(static_cast<int>(g));
+    }
+}
+
 // Plays frames of the level, winning each stage once its objects are in, and times each one.
 std::vector<double> time_frames(World& world, int frames, bool draw) {
     std::vector<double> samples;
     samples.reserve(frames);
     for (int i = 0; i < frames; ++i) {
         if (i % 150 == 149) {
-            if (LevelManager* level = LevelManager::instance.get()) {
-                for (int g = 0; g < 4; ++g) {
-                    level->CompleteGoal(g);
-                }
-            }
+            complete_current_stage();
         }
         const auto start = Clock::now();
         world.step();
@@ -140,13 +147,8 @@ int main(int argc, char** argv) {
     if (parsed.script) {
         InputScriptPlayer player(world.system<Input>(), std::move(*parsed.script));
         input.on_key = [](const std::string& key) {
-            LevelManager* level = LevelManager::instance.get();
-            if (key == "g" && level &&
-                level->stageIndex < static_cast<int>(level->levelStages.size())) {
-                for (std::size_t g = 0; g < level->levelStages[level->stageIndex].goals.size();
-                     ++g) {
-                    level->CompleteGoal(static_cast<int>(g));
-                }
+            if (key == "g") {
+                complete_current_stage();
             }
         };
         const auto play_start = Clock::now();
