@@ -38,7 +38,7 @@ $(BUILD)/build.ninja: | $(BUILD)/.bootstrapped
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 
 build: $(BUILD)/.bootstrapped $(BUILD)/build.ninja
-	ninja -C $(BUILD)
+	ninja -C $(BUILD) -j$(JOBS)
 
 play: build
 	@mkdir -p out
@@ -65,7 +65,7 @@ test-unit: build
 test-asan: $(BUILD)/.bootstrapped
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DPIZZERIA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
 		$(CMAKE_FLAGS) >/dev/null
-	$(SANITIZER_ENV) ninja -C $(ASAN_BUILD)
+	$(SANITIZER_ENV) ninja -C $(ASAN_BUILD) -j$(JOBS)
 	$(SANITIZER_TEST_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
 # The end-to-end script finds the program to play in the environment variable PIZZERIA.
