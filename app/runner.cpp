@@ -135,9 +135,14 @@ int run(const Options& options) {
     // A self-playing run stops a second after the level is won, or after ten minutes of play.
     const double give_up_after = 600;
     std::optional<double> stop_at;
-    for (int frame = 1;; ++frame) {
+    for (int frame = 1;;) {
         if (!world.system<Input>().pump_window_events()) {
             break;
+        }
+        if (world.time().paused()) {
+            // Minimised or hidden: nothing moves until the window is back.
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
         }
         world.screen().width = display->drawable_width();
         world.screen().height = display->drawable_height();
@@ -164,6 +169,7 @@ int run(const Options& options) {
         if (last) {
             break;
         }
+        ++frame;
         if (!headless && !fixed) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - started) /
                                  static_cast<double>(SDL_GetPerformanceFrequency());

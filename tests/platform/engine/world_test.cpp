@@ -325,4 +325,22 @@ TEST_F(WorldTest, AThrowingCallbackSwitchesItsComponentOffAndTheGameGoesOn) {
     Thrower::throw_in.clear();
 }
 
+TEST(TimeTest, AStallOrAPauseNeverPlaysAsMotion) {
+    Time time;
+    time.set_fixed_frame_delta(5.0);
+    time.begin_frame();
+    EXPECT_DOUBLE_EQ(time.unscaled_delta(), static_cast<float>(Time::max_delta))
+        << "a five-second hitch counts as one capped frame";
+    // On the real clock: the first frame after a pause starts from zero, however long it was.
+    time.set_fixed_frame_delta(std::nullopt);
+    time.begin_frame();
+    time.set_paused(true);
+    time.begin_frame();
+    EXPECT_EQ(time.delta(), 0);
+    time.set_paused(false);
+    time.begin_frame();
+    EXPECT_EQ(time.unscaled_delta(), 0);
+    EXPECT_EQ(time.delta(), 0);
+}
+
 } // namespace
