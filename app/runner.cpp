@@ -1,5 +1,6 @@
 #include "runner.h"
 
+#include "game_flow/CloseOnEscape.h"
 #include "level_play/Draggable.h"
 #include "level_watch.h"
 #include "platform/engine/detail/scene_file.h"
@@ -111,9 +112,12 @@ int run(const Options& options) {
     }
 
     Input& input = world.system<Input>();
-    // A developer's shortcut, in the window and in scripts: G wins the current stage.
-    input.on_key = [](const std::string& key) {
-        if (key == "g") {
+    // Escape closes the open pop-up, or leaves a level for the menu. A developer's shortcut, in
+    // the window and in scripts: G wins the current stage.
+    input.on_key = [&world](const std::string& key) {
+        if (key == "escape") {
+            CloseOnEscape::Escape(world);
+        } else if (key == "g") {
             LevelWatch::complete_current_stage();
         }
     };
