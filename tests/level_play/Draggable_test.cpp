@@ -342,9 +342,11 @@ TEST(DraggableWorldsTest, EachWorldCastsItsOwnTouches) {
         item.add_component<BoxCollider>()->size = {1, 1, 0.2f};
         auto* drag = item.add_component<Draggable>();
         drag->holder = &holder.transform();
-        world->system<Input>().inject_touch(
-            1, TouchPhase::Began,
-            Vector2(camera->world_to_screen_point(holder.transform().position())));
+        // The first finger, which also drives the pointer, rests away from the item.
+        Input& input = world->system<Input>();
+        input.inject_touch(1, TouchPhase::Began, {5, 5});
+        input.inject_touch(2, TouchPhase::Began,
+                           Vector2(camera->world_to_screen_point(holder.transform().position())));
         world->step();
         EXPECT_TRUE(drag->isDragging);
         world->~World();
