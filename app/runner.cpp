@@ -1,5 +1,6 @@
 #include "runner.h"
 
+#include "game_flow/CloseOnEscape.h"
 #include "level_play/Draggable.h"
 #include "level_watch.h"
 #include "platform/appsetid/appsetid.h"
@@ -121,9 +122,12 @@ int run(const Options& options) {
     }
 
     Input& input = world.system<Input>();
-    // A developer's shortcut, in the window and in scripts: G wins the current stage.
-    input.on_key = [](const std::string& key) {
-        if (key == "g") {
+    // Escape closes the open pop-up, or leaves a level for the menu. A developer's shortcut, in
+    // the window and in scripts: G wins the current stage.
+    input.on_key = [&world](const std::string& key) {
+        if (key == "escape") {
+            CloseOnEscape::Escape(world);
+        } else if (key == "g") {
             LevelWatch::complete_current_stage();
         }
     };
@@ -145,9 +149,14 @@ int run(const Options& options) {
     // A self-playing run stops a second after the level is won, or after ten minutes of play.
     const double give_up_after = 600;
     std::optional<double> stop_at;
-    for (int frame = 1;; ++frame) {
+    for (int frame = 1;;) {
         if (!world.system<Input>().pump_window_events()) {
             break;
+        }
+        if (world.time().paused()) {
+            // Minimised or hidden: nothing moves until the window is back.
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
         }
         world.screen().width = display->drawable_width();
         world.screen().height = display->drawable_height();
@@ -174,6 +183,7 @@ int run(const Options& options) {
         if (last) {
             break;
         }
+        ++frame;
         if (!headless && !fixed) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - started) /
                                  static_cast<double>(SDL_GetPerformanceFrequency());

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace platform;
 
@@ -32,35 +33,61 @@ std::optional<Vector3> on_plane(const Ray& ray, float z) {
     return ray.point_at(distance);
 }
 
-// What the first touches of this frame hit on the "Draggable" layer. Every item scans the same
-// touches, so the rays are cast once a frame and shared.
-struct TouchHit {
-    const Touch* touch;
-    Handle<Object> hit;
-};
+// What this frame's first touches and a pointer press hit on the "Draggable" layer. Every item
+// asks the same each frame, so the rays are cast once a frame per world and shared; the hits are
+// handles and the touches copies, so nothing is left pointing into an earlier frame.
+class DraggableHits : public FrameHooks {
+public:
+    struct TouchHit {
+        Touch touch;
+        Handle<Object> hit;
+    };
 
-const std::vector<TouchHit>& touch_hits(World& world, Camera& camera) {
-    static const World* cached_world = nullptr;
-    static std::uint64_t cached_frame = 0;
-    static std::vector<TouchHit> hits;
-    if (cached_world == &world && cached_frame == world.frame()) {
-        return hits;
+    explicit DraggableHits(World& world) : world_(world) {}
+
+    const std::vector<TouchHit>& touches(Camera& camera) {
+        refresh(camera);
+        return touches_;
     }
-    cached_world = &world;
-    cached_frame = world.frame();
-    hits.clear();
-    PhysicsWorld& physics = world.system<PhysicsWorld>();
-    const auto& touches = world.system<Input>().touches();
-    const LayerMask draggables = LayerMask::of({"Draggable"});
-    for (std::size_t i = 0; i < std::min<std::size_t>(touches.size(), 20); ++i) {
-        const auto hit =
-            physics.ray_cast(camera.screen_point_to_ray(touches[i].position), 50, draggables);
-        if (hit && hit->collider) {
-            hits.push_back({&touches[i], Handle<Object>(&hit->collider->object())});
+    // The object a pointer press of this frame hit, or null (no press, or nothing hit).
+    Object* pointer_press(Camera& camera) {
+        refresh(camera);
+        return press_.get();
+    }
+
+private:
+    void refresh(Camera& camera) {
+        if (frame_ == world_.frame()) {
+            return;
+        }
+        frame_ = world_.frame();
+        touches_.clear();
+        press_.reset();
+        const Input& input = world_.system<Input>();
+        const auto& touches = input.touches();
+        for (std::size_t i = 0; i < std::min<std::size_t>(touches.size(), 20); ++i) {
+            if (Object* hit = cast(camera, touches[i].position)) {
+                touches_.push_back({touches[i], hit});
+            }
+        }
+        // The pointer is picked the way a finger is, so a press picks the same item a touch at
+        // the same place would: triggers and props on other layers never catch it.
+        if (input.pointer_pressed() && !input.is_pointer_over_ui()) {
+            press_ = cast(camera, input.pointer_position());
         }
     }
-    return hits;
-}
+
+    Object* cast(Camera& camera, Vector2 screen) {
+        const auto hit = world_.system<PhysicsWorld>().ray_cast(camera.screen_point_to_ray(screen),
+                                                                50, LayerMask::of({"Draggable"}));
+        return hit && hit->collider ? &hit->collider->object() : nullptr;
+    }
+
+    World& world_;
+    std::optional<std::uint64_t> frame_;
+    std::vector<TouchHit> touches_;
+    Handle<Object> press_;
+};
 
 } // namespace
 
@@ -94,12 +121,6 @@ void Draggable::Start() {
     play(introAnimation);
 }
 
-void Draggable::OnMouseDown() {
-    if (!world().system<Input>().is_pointer_over_ui()) {
-        InitDragging();
-    }
-}
-
 void Draggable::InitDragging() {
     if (!previousDraggable) {
         StartDragging(true);
@@ -112,6 +133,7 @@ bool Draggable::StartDragging(bool isRealPlayer) {
     }
     IsRealPlayerDragging = isRealPlayer;
     isDragging = true;
+    releasedWhileBlocked_ = false;
     previousDraggable = this;
     if (isRealPlayer) {
         if (Transform* target = targetTransform.get()) {
@@ -133,11 +155,13 @@ void Draggable::TriggerVirtualMouseDown() {
 
 void Draggable::Update() {
     if (isBlockingInput) {
+        NoteReleaseWhileBlocked();
         return;
     }
     World& w = world();
     Input& input = w.system<Input>();
     Camera* camera = drag_camera(w);
+    DraggableHits& hits = w.system<DraggableHits>();
 
     // Touch tracking: the tracked finger is kept only while its ray hits a draggable item.
     const int tracked = touchingId;
@@ -145,8 +169,8 @@ void Draggable::Update() {
     bool finger_released = false;
     const Touch* drag_touch = nullptr;
     if (camera) {
-        for (const TouchHit& scanned : touch_hits(w, *camera)) {
-            const Touch& touch = *scanned.touch;
+        for (const DraggableHits::TouchHit& scanned : hits.touches(*camera)) {
+            const Touch& touch = scanned.touch;
             const Object* hit = scanned.hit.get();
             if (!hit) {
                 continue;
@@ -165,6 +189,12 @@ void Draggable::Update() {
                 InitDragging();
                 drag_touch = &touch;
                 break;
+            }
+        }
+        if (!drag_touch) {
+            if (const Object* pressed = hits.pointer_press(*camera);
+                pressed && pressed->name == object().name) {
+                InitDragging();
             }
         }
     }
@@ -197,7 +227,8 @@ void Draggable::Update() {
                 Snap();
             }
         }
-        const bool released = finger_released || input.get_button_up("Fire1");
+        const bool released = finger_released || input.get_button_up("Fire1") ||
+                              std::exchange(releasedWhileBlocked_, false);
         if (released) {
             if (Transform* target = targetTransform.get()) {
                 if (distance < alignDistance) {
@@ -214,6 +245,22 @@ void Draggable::Update() {
         previousPosition = screen;
     }
     ApplyLimits();
+}
+
+void Draggable::NoteReleaseWhileBlocked() {
+    if (!isDragging || !IsRealPlayerDragging) {
+        return;
+    }
+    const Input& input = world().system<Input>();
+    const auto& touches = input.touches();
+    const auto finger = std::find_if(touches.begin(), touches.end(),
+                                     [&](const Touch& t) { return t.fingerId == touchingId; });
+    const bool finger_gone =
+        touchingId >= 0 && (finger == touches.end() || finger->phase == TouchPhase::Ended ||
+                            finger->phase == TouchPhase::Canceled);
+    if (finger_gone || input.get_button_up("Fire1")) {
+        releasedWhileBlocked_ = true;
+    }
 }
 
 void Draggable::LateUpdate() {

@@ -72,7 +72,6 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
-    void OnMouseDown() override;
     void OnDisable() override;
     static void Reflect(platform::TypeBuilder<Draggable>& t);
 
@@ -80,7 +79,10 @@ private:
     // A pick-up by the pointer or a finger.
     void InitDragging();
     void ApplyLimits();
+    // While a dip blocks the input, a let-go is only noted; it ends the drag once unblocked.
+    void NoteReleaseWhileBlocked();
     void play(const std::string& state);
     // The plane the item moves on: normal +z through the holder's starting z.
     float planeZ_ = 0;
+    bool releasedWhileBlocked_ = false;
 };

@@ -27,6 +27,7 @@ void QMTopping::OnMouseDown() {
         !selector->PickTopping(toppingSprite, cookedToppingSprite, currentTopping.get())) {
         return;
     }
+    selector->PickedUpFrom(transform().position());
     MultipleAnimators* registry = MultipleAnimators::instance.get();
     if (const Animator* mine = object().get_component_in_children<Animator>(true);
         registry && mine) {

@@ -196,6 +196,16 @@ bool ToppingSelector::PickTopping(const std::string& toppingSprite,
     return true;
 }
 
+void ToppingSelector::PickedUpFrom(Vector3 position) {
+    pickedFrom_ = position;
+    pickedPointer_ = world().system<Input>().pointer_position();
+    if (Draggable* carrier = toppingDraggable.get()) {
+        if (Transform* holder = carrier->holder ? carrier->holder.get() : &carrier->transform()) {
+            holder->set_position(position);
+        }
+    }
+}
+
 void ToppingSelector::UnlockLockScrolling(bool unlock) {
     Object* holder = ScrollView.get();
     if (!holder) {
@@ -246,8 +256,17 @@ void ToppingSelector::Drop() {
     if (source && button) {
         const std::string sprite = toppingImage ? toppingImage->sprite : "";
         Object& copy = world().instantiate(*source, nullptr);
-        copy.transform().set_position(toppingDraggable ? toppingDraggable->transform().position()
-                                                       : transform().position());
+        const Vector2 pointer = world().system<Input>().pointer_position();
+        const bool tapped = pickedFrom_ && glm::distance(pointer, pickedPointer_) <=
+                                               world().system<ui::UiSystem>().drag_threshold_px();
+        if (tapped) {
+            // Lifted again below, so the topping lands exactly where it lay.
+            copy.transform().set_position(*pickedFrom_ + Vector3(0, 0, kToppingLift));
+        } else {
+            copy.transform().set_position(toppingDraggable
+                                              ? toppingDraggable->transform().position()
+                                              : transform().position());
+        }
         copy.transform().set_rotation(Quaternion(1, 0, 0, 0));
         auto* topping = copy.get_component<QMTopping>();
         const SpriteRenderer* cooked = topping ? topping->cookedSpriteRenderer.get() : nullptr;
@@ -299,6 +318,7 @@ bool ToppingSelector::IsWanted(const ToppingButton& button) const {
 }
 
 void ToppingSelector::Clear() {
+    pickedFrom_.reset();
     UnlockLockScrolling(true);
     ShowImage(false);
     if (ToppingArea* marked = toppingArea.get()) {

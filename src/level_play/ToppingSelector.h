@@ -11,6 +11,7 @@
 #include "platform/ui/ui.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,9 @@ public:
     // stays. False (nothing carried) without a button or once the stage is complete.
     bool PickTopping(const std::string& toppingSprite, const std::string& cookedToppingSprite,
                      ToppingButton* currentTopping);
+    // The placed topping just picked up again lay at `position`: the carrier starts there, and a
+    // tap that lets go before the pointer moves past the drag threshold puts it back exactly.
+    void PickedUpFrom(platform::Vector3 position);
     // Lets the strip scroll, or stops it, when ScrollView is set.
     void UnlockLockScrolling(bool unlock);
     // The scale factor of the canvas the selector sits on (1 without a canvas).
@@ -109,4 +113,7 @@ private:
 
     // The completion button was pressed: nothing is picked any more.
     bool completed_ = false;
+    // Where the carried topping lay before it was picked up again, and where the pointer was.
+    std::optional<platform::Vector3> pickedFrom_;
+    platform::Vector2 pickedPointer_{0, 0};
 };

@@ -1,5 +1,6 @@
 #include "level_play/TriggerProgress.h"
 
+#include "level_play/Draggable.h"
 #include "level_play/ProgressBar.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/log.h"
@@ -88,6 +89,12 @@ Vector2 TriggerProgress::position() const {
     return {p.x, p.y};
 }
 
+bool TriggerProgress::MotionCounts() const {
+    const Transform* t = thisTransform ? thisTransform.get() : &transform();
+    const Draggable* item = t->object().get_component_in_parent<Draggable>();
+    return !item || item->isDragging;
+}
+
 float TriggerProgress::fraction() const {
     return progressMax > 0 ? progress / progressMax : 1.0f;
 }
@@ -123,6 +130,10 @@ void TriggerProgress::Update() {
     const float dt = world().time().delta();
     if (isProgressing) {
         fill(dt);
+    }
+    if (moveToProgress != Vector2(0, 0) && !MotionCounts()) {
+        // Followed every frame while not held, so a later pick-up counts from where it began.
+        previousPosition = position();
     }
     if (progress < progressMax) {
         ProgressBar* bar = ProgressBar::instance.get();
@@ -161,9 +172,11 @@ void TriggerProgress::fill(float dt) {
         }
     } else if (moveToProgress != Vector2(0, 0)) {
         previousProgress = progress;
-        const Vector2 now = position();
-        progress += moveToProgress.x * std::abs(now.x - previousPosition.x) +
-                    moveToProgress.y * std::abs(now.y - previousPosition.y);
+        if (MotionCounts()) {
+            const Vector2 now = position();
+            progress += moveToProgress.x * std::abs(now.x - previousPosition.x) +
+                        moveToProgress.y * std::abs(now.y - previousPosition.y);
+        }
     } else {
         progress += dt;
     }

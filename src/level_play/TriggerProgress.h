@@ -97,6 +97,11 @@ private:
     // progress / progressMax, or 1 when progressMax is not above 0.
     float fraction() const;
     platform::Vector2 position() const;
+    // Whether this meter's motion is the player's to count: an item that is a Draggable counts
+    // only while it is held (by a finger, or by the hint replay, which drags it the same way), so
+    // an item flying home through its target stirs nothing. A meter on anything else counts
+    // whatever moves it.
+    bool MotionCounts() const;
     // Logs one line about the target collider, the first time it is found missing.
     void report_missing_target();
     bool reportedMissingTarget_ = false;

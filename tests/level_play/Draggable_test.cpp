@@ -4,7 +4,9 @@
 #include "test_world.h"
 
 #include <SDL.h>
+#include <cstddef>
 #include <gtest/gtest.h>
+#include <new>
 
 using namespace platform;
 using testing_support::TestWorld;
@@ -264,6 +266,92 @@ TEST_F(DraggableTest, AReplayDragWithNoReplayToFollowLetsGo) {
     world.frames(1);
     EXPECT_FALSE(a.drag->isDragging);
     EXPECT_FALSE(Draggable::previousDraggable);
+}
+
+TEST_F(DraggableTest, ALetGoWhileInputIsBlockedEndsTheDragOnceUnblocked) {
+    struct Case {
+        const char* how;
+        bool finger;
+    };
+    for (const Case c : {Case{"pointer", false}, Case{"finger", true}}) {
+        SCOPED_TRACE(c.how);
+        Draggable::previousDraggable.reset();
+        Item ladle = make_item(std::string("Ladle") + c.how, {-3, 0, 0}, std::nullopt);
+        if (c.finger) {
+            input().inject_touch(3, TouchPhase::Began, screen_of({-3, 0, 0}));
+        } else {
+            input().inject_pointer_move(screen_of({-3, 0, 0}));
+            input().inject_pointer_down();
+        }
+        world.frames(1);
+        ASSERT_TRUE(ladle.drag->isDragging);
+        ladle.drag->BlockInput(true);
+        if (c.finger) {
+            input().inject_touch(3, TouchPhase::Ended, screen_of({-3, 0, 0}));
+        } else {
+            input().inject_pointer_up();
+        }
+        world.frames(10);
+        EXPECT_TRUE(ladle.drag->isDragging) << "nothing happens while blocked";
+        ladle.drag->BlockInput(false);
+        world.frames(1);
+        EXPECT_FALSE(ladle.drag->isDragging);
+        EXPECT_FALSE(Draggable::previousDraggable);
+        world->destroy(ladle.object->root());
+        world.frames(30);
+    }
+}
+
+TEST_F(DraggableTest, APressOnATriggerInFrontStillPicksTheItemBehind) {
+    Item ladle = make_item("Ladle", {-3, 0, 0}, std::nullopt);
+    // The ladle's bowl: a trigger child on another layer, nearer to the camera.
+    Object& bowl = world->create_object("Bowl", ladle.object);
+    bowl.transform().set_local_position({0, 0, -0.5f});
+    auto* sphere = bowl.add_component<SphereCollider>();
+    sphere->radius = 0.4f;
+    sphere->isTrigger = true;
+    world.frames(1);
+    press_at({-3, 0, 0});
+    EXPECT_TRUE(ladle.drag->isDragging);
+}
+
+TEST_F(DraggableTest, AnItemOffTheDraggableLayerIsNotPickedByAPress) {
+    Item carrier = make_item("Carrier", {-3, 0, 0}, std::nullopt);
+    carrier.object->layer = "Default";
+    press_at({-3, 0, 0});
+    EXPECT_FALSE(carrier.drag->isDragging) << "a finger would not pick it either";
+}
+
+// Worlds made one after another at the same address, each in its first frame: every one must see
+// its own touches, never what the one before it hit.
+TEST(DraggableWorldsTest, EachWorldCastsItsOwnTouches) {
+    testing_support::TempDir assets;
+    alignas(World) std::byte storage[sizeof(World)];
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Draggable::previousDraggable.reset();
+        World* world = new (storage) World({assets.path(), {"A"}});
+        world->time().set_fixed_frame_delta(1.0 / 60.0);
+        Object& cam = world->create_object("Camera");
+        cam.transform().set_position({0, 0, -10});
+        Camera* camera = cam.add_component<Camera>();
+        Object& holder = world->create_object("Holder");
+        holder.transform().set_position({round == 0 ? -3.0f : 3.0f, 0, 0});
+        Object& item = world->create_object("Item", &holder);
+        item.layer = "Draggable";
+        item.add_component<BoxCollider>()->size = {1, 1, 0.2f};
+        auto* drag = item.add_component<Draggable>();
+        drag->holder = &holder.transform();
+        // The first finger, which also drives the pointer, rests away from the item.
+        Input& input = world->system<Input>();
+        input.inject_touch(1, TouchPhase::Began, {5, 5});
+        input.inject_touch(2, TouchPhase::Began,
+                           Vector2(camera->world_to_screen_point(holder.transform().position())));
+        world->step();
+        EXPECT_TRUE(drag->isDragging);
+        world->~World();
+    }
+    Draggable::previousDraggable.reset();
 }
 
 } // namespace

@@ -237,6 +237,23 @@ TEST_F(FillAndSpillTest, DippingPoursFromTheSourceUntilTheToolIsFullThenLetsItRi
     EXPECT_FLOAT_EQ(fill->fillSourceTargetValue, source_left);
 }
 
+TEST_F(FillAndSpillTest, LettingGoDuringADipEndsTheDragOnceTheToolRises) {
+    Draggable::previousDraggable.reset();
+    make({.toolLevel = 0});
+    input().inject_pointer_down();
+    world.frames(1);
+    ASSERT_TRUE(tool->StartDragging(true));
+    move_to(kInBowl, 3);
+    ASSERT_TRUE(tool->isBlockingInput);
+    input().inject_pointer_up();
+    world.frames(3);
+    EXPECT_TRUE(tool->isDragging) << "the dip runs on";
+    dip_until_full();
+    world.frames(1);
+    EXPECT_FALSE(tool->isDragging);
+    EXPECT_FALSE(Draggable::previousDraggable) << "the one-item lock is free again";
+}
+
 TEST_F(FillAndSpillTest, LeavingTheSourceEndsTheDipAndGivesTheToolBack) {
     make({.toolLevel = 0});
     move_to(kInBowl, 5);

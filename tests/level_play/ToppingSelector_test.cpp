@@ -178,6 +178,31 @@ TEST_F(ToppingSelectorTest, APlacedToppingPickedUpAgainKeepsItsVariant) {
     EXPECT_EQ(art_of(*placed()[1])->sprite, variant(1, 2)) << "a button draws a new variant";
 }
 
+TEST_F(ToppingSelectorTest, AQuickTapOnAPlacedToppingLeavesItWhereItWas) {
+    build();
+    world.frames(1);
+    for (const int held_frames : {0, 1}) {
+        SCOPED_TRACE(held_frames);
+        drop(1, {0.5f, 0, 0});
+        drop(2, {-1.2f, 0.8f, 0}); // the carrier's last place is far from the first topping
+        Object* tapped = placed()[placed().size() - 2];
+        const Vector3 before = tapped->transform().position();
+        // Pressed off its centre, still on it.
+        input().inject_pointer_move(screen_of(before + Vector3(0.2f, 0.1f, 0)));
+        input().inject_pointer_down();
+        if (held_frames > 0) {
+            world.frames(held_frames);
+        }
+        input().inject_pointer_up();
+        world.frames(1);
+        ASSERT_FALSE(selector->currentTopping);
+        const Vector3 after = placed().back()->transform().position();
+        EXPECT_NEAR(after.x, before.x, 1e-5);
+        EXPECT_NEAR(after.y, before.y, 1e-5);
+        EXPECT_NEAR(after.z, before.z, 1e-5);
+    }
+}
+
 TEST_F(ToppingSelectorTest, TheOrderCardShowsConsecutiveButtonsWithUpToThreeRandomGaps) {
     struct Case {
         const char* name;

@@ -1,3 +1,4 @@
+#include "level_play/Draggable.h"
 #include "level_play/TriggerProgress.h"
 #include "platform/input/input.h"
 #include "progress_test_support.h"
@@ -105,6 +106,29 @@ TEST_F(TriggerProgressTest, MovementModeCountsDistanceMovedInContact) {
     move_tool({0.1f, 0, 0});
     world.frames(1);
     EXPECT_NEAR(meter->progress, 0.34f + 0.01f + 0.02f, 1e-5);
+}
+
+TEST_F(TriggerProgressTest, MovementModeCountsOnlyTheHeldItemsMotion) {
+    Draggable* spoon = nullptr;
+    make_meter(
+        [&](TriggerProgress& m) {
+            m.moveToProgress = {0.1f, 0.1f};
+            spoon = m.object().add_component<Draggable>();
+        },
+        {-3, 0, 0});
+    // Flying home, not held, straight through the bowl.
+    for (const float x : {-0.3f, 0.0f, 0.3f, 3.0f, 5.0f}) {
+        move_tool({x, 0, 0});
+        world.frames(1);
+    }
+    EXPECT_FLOAT_EQ(meter->progress, 0) << "motion nobody made stirs nothing";
+    ASSERT_TRUE(spoon->StartDragging(true));
+    move_tool({0.4f, 0, 0});
+    world.frames(1);
+    EXPECT_NEAR(meter->progress, 0.46f, 1e-5) << "counted from where it was picked up";
+    move_tool({0, 0, 0});
+    world.frames(1);
+    EXPECT_NEAR(meter->progress, 0.5f, 1e-5);
 }
 
 TEST_F(TriggerProgressTest, StepModeReachesFullOnTheContactThatLandsWithinTheThreshold) {

@@ -1,5 +1,6 @@
 #include "platform/engine/object.h"
 
+#include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/world.h"
 
@@ -36,6 +37,32 @@ void Behaviour::set_enabled(bool enabled) {
 
 bool Behaviour::is_active_and_enabled() const {
     return enabled_ && object().active_in_hierarchy();
+}
+
+std::string object_path(const Object& object) {
+    std::string path = object.name;
+    for (const Object* o = object.parent(); o; o = o->parent()) {
+        path = o->name + "/" + path;
+    }
+    return path;
+}
+
+void detail::callback_threw(Behaviour& behaviour, std::string_view callback) noexcept {
+    std::string what = "an unknown error";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    try {
+        log_error("engine", object_path(behaviour.object()) + ": " +
+                                std::string(behaviour.type_name()) + "." + std::string(callback) +
+                                " threw: " + what + "; the component is switched off");
+        behaviour.set_enabled(false);
+    } catch (...) {
+        // Switching off ran OnDisable, which threw as well: the component stays off all the same.
+    }
 }
 
 RoutineHandle Behaviour::start_routine(Routine routine) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -115,6 +116,26 @@ private:
     bool doomed_at_birth_ = false;
     std::uint64_t created_frame_ = 0;
 };
+
+namespace detail {
+// Logs the exception being handled, naming the object's path, the component and the callback,
+// then switches the component off.
+void callback_threw(Behaviour& behaviour, std::string_view callback) noexcept;
+} // namespace detail
+
+// Runs one engine callback of `behaviour`. What it throws is caught here: one faulty component
+// is logged and switched off, and the rest of the game keeps running.
+template <class Call>
+void guarded_call(Behaviour& behaviour, std::string_view callback, Call&& call) {
+    try {
+        std::forward<Call>(call)();
+    } catch (...) {
+        detail::callback_threw(behaviour, callback);
+    }
+}
+
+// The names from the root down to `object`, separated by '/'.
+std::string object_path(const Object& object);
 
 // Position, rotation and scale relative to the parent; the world pose is derived.
 class Transform : public Component {

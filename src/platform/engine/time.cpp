@@ -4,9 +4,19 @@
 
 namespace platform {
 
+void Time::set_paused(bool paused) {
+    if (paused != paused_) {
+        // The clock restarts from the next frame on, so the pause itself is never played.
+        last_.reset();
+    }
+    paused_ = paused;
+}
+
 void Time::begin_frame() {
     double real;
-    if (fixed_frame_) {
+    if (paused_) {
+        real = 0;
+    } else if (fixed_frame_) {
         real = *fixed_frame_;
     } else {
         const auto now = Clock::now();

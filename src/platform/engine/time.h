@@ -34,6 +34,11 @@ public:
     void set_fixed_frame_delta(std::optional<double> seconds) { fixed_frame_ = seconds; }
     std::optional<double> fixed_frame_delta() const { return fixed_frame_; }
 
+    // A paused clock (the window is minimised or hidden) gives frames no time at all, and the
+    // time spent paused is never counted: the first frame after it starts from zero.
+    void set_paused(bool paused);
+    bool paused() const { return paused_; }
+
     // Starts a new frame: reads the clock (or the fixed delta) and advances the times.
     void begin_frame();
     // Game time still owed to the physics steps; the world consumes it.
@@ -45,6 +50,7 @@ private:
     std::optional<double> fixed_frame_;
     double delta_ = 0, unscaled_delta_ = 0, time_ = 0, unscaled_time_ = 0, physics_debt_ = 0;
     float scale_ = 1;
+    bool paused_ = false;
     int target_frame_rate_ = 60;
     std::uint64_t frame_ = 0;
 };

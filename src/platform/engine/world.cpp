@@ -159,12 +159,12 @@ void World::component_added(Object& object, Component& component) {
     behaviour->awakened_ = true;
     behaviour->created_frame_ = frame();
     behaviours_.push_back(behaviour->weak_from_this());
-    behaviour->Awake();
+    guarded_call(*behaviour, "Awake", [&] { behaviour->Awake(); });
     behaviour->doomed_at_birth_ = object.destroy_pending_ || behaviour->destroy_pending_;
     if (behaviour->enabled_ && !behaviour->doomed_at_birth_ && object.active_in_hierarchy() &&
         !behaviour->enable_called_) {
         behaviour->enable_called_ = true;
-        behaviour->OnEnable();
+        guarded_call(*behaviour, "OnEnable", [&] { behaviour->OnEnable(); });
     }
 }
 
@@ -182,13 +182,13 @@ void World::awake_tree(Object& object) {
             b->awakened_ = true;
             b->created_frame_ = frame();
             behaviours_.push_back(b->weak_from_this());
-            b->Awake();
+            guarded_call(*b, "Awake", [&] { b->Awake(); });
             b->doomed_at_birth_ = object.destroy_pending_ || b->destroy_pending_;
         }
         if (b->enabled_ && !b->enable_called_ && !b->doomed_at_birth_ &&
             object.active_in_hierarchy()) {
             b->enable_called_ = true;
-            b->OnEnable();
+            guarded_call(*b, "OnEnable", [&] { b->OnEnable(); });
         }
     }
     const auto children = object.children_;
@@ -209,7 +209,7 @@ void World::disable_tree(Object& object, bool stop_routines) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
             if (b->enable_called_) {
                 b->enable_called_ = false;
-                b->OnDisable();
+                guarded_call(*b, "OnDisable", [&] { b->OnDisable(); });
             }
             if (stop_routines) {
                 stop_all_routines(*b);
@@ -232,10 +232,10 @@ void World::behaviour_enabled_changed(Behaviour& b) {
     }
     if (b.enabled_ && !b.enable_called_) {
         b.enable_called_ = true;
-        b.OnEnable();
+        guarded_call(b, "OnEnable", [&] { b.OnEnable(); });
     } else if (!b.enabled_ && b.enable_called_) {
         b.enable_called_ = false;
-        b.OnDisable();
+        guarded_call(b, "OnDisable", [&] { b.OnDisable(); });
     }
 }
 
@@ -243,10 +243,10 @@ void World::destroy_component_now(Component& component) {
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         if (b->enable_called_) {
             b->enable_called_ = false;
-            b->OnDisable();
+            guarded_call(*b, "OnDisable", [&] { b->OnDisable(); });
         }
         if (b->awakened_) {
-            b->OnDestroy();
+            guarded_call(*b, "OnDestroy", [&] { b->OnDestroy(); });
         }
         stop_all_routines(*b);
     }
@@ -451,7 +451,11 @@ void World::run_invocations() {
             cancel_invoke(*target, call.method);
             continue;
         }
-        method->call(*target, {});
+        if (auto* behaviour = dynamic_cast<Behaviour*>(target.get())) {
+            guarded_call(*behaviour, call.method, [&] { method->call(*target, {}); });
+        } else {
+            method->call(*target, {});
+        }
     }
 }
 
@@ -479,12 +483,12 @@ void World::run_updates() {
     for (std::size_t i = 0; i < count; ++i) {
         if (Behaviour* b = eligible(i); b && !b->started_) {
             b->started_ = true;
-            b->Start();
+            guarded_call(*b, "Start", [&] { b->Start(); });
         }
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (Behaviour* b = eligible(i); b && b->started_) {
-            b->Update();
+            guarded_call(*b, "Update", [&] { b->Update(); });
         }
     }
 }
@@ -495,7 +499,7 @@ void World::run_late_updates() {
         auto c = behaviours_[i].lock();
         auto* b = static_cast<Behaviour*>(c.get());
         if (b && b->started_ && b->is_active_and_enabled()) {
-            b->LateUpdate();
+            guarded_call(*b, "LateUpdate", [&] { b->LateUpdate(); });
         }
     }
 }

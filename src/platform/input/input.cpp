@@ -219,17 +219,17 @@ void Input::route_pointer() {
             targets.emplace_back(b);
         }
     }
-    const auto each_target = [&](void (Behaviour::*callback)()) {
+    const auto each_target = [&](void (Behaviour::*callback)(), std::string_view name) {
         for (const auto& target : targets) {
             if (target && target->is_active_and_enabled()) {
-                (target.get()->*callback)();
+                guarded_call(*target, name, [&] { (target.get()->*callback)(); });
             }
         }
     };
     if (pressed_) {
-        each_target(&Behaviour::OnMouseDown);
+        each_target(&Behaviour::OnMouseDown, "OnMouseDown");
     }
-    each_target(&Behaviour::OnMouseOver);
+    each_target(&Behaviour::OnMouseOver, "OnMouseOver");
 }
 
 } // namespace platform

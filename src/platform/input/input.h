@@ -76,8 +76,9 @@ public:
 
     // ---- Feeding ----
     // Queues one SDL event from the window (mouse, finger, key, focus and leave events; others
-    // are ignored). Mouse events SDL makes up from touches are ignored: the fingers drive the
-    // pointer themselves.
+    // are ignored). Minimising or hiding the window pauses the world's clock at once, and
+    // restoring or showing it resumes the clock. Mouse events SDL makes up from touches are
+    // ignored: the fingers drive the pointer themselves.
     void handle_event(const SDL_Event& event);
     // Takes every waiting window event from SDL into the queue; false once the window was closed.
     bool pump_window_events();

@@ -82,6 +82,14 @@ std::vector<Object*> listeners(const Collider& collider) {
     return objects;
 }
 
+// How a contact callback is named in the log.
+std::string_view trigger_callback_name(void (Behaviour::*callback)(Collider&)) {
+    if (callback == &Behaviour::OnTriggerEnter) {
+        return "OnTriggerEnter";
+    }
+    return callback == &Behaviour::OnTriggerExit ? "OnTriggerExit" : "OnTriggerStay";
+}
+
 } // namespace
 
 void PhysicsWorld::notify(const Contact& contact, void (Behaviour::*callback)(Collider&)) {
@@ -100,7 +108,8 @@ void PhysicsWorld::notify(const Contact& contact, void (Behaviour::*callback)(Co
             }
             for (const auto& b : behaviours) {
                 if (b && b->is_active_and_enabled() && other) {
-                    (b.get()->*callback)(*other);
+                    guarded_call(*b, trigger_callback_name(callback),
+                                 [&] { (b.get()->*callback)(*other); });
                 }
             }
         }

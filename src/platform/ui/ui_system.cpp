@@ -60,12 +60,31 @@ const detail::Element* top_hit(const std::vector<detail::Element>& elements, Vec
     return nullptr;
 }
 
+// How a pointer callback is named in the log.
+std::string_view pointer_callback_name(void (PointerHandler::*callback)(const PointerEvent&)) {
+    using Callback = void (PointerHandler::*)(const PointerEvent&);
+    static const std::pair<Callback, std::string_view> names[] = {
+        {&PointerHandler::OnPointerDown, "OnPointerDown"},
+        {&PointerHandler::OnPointerUp, "OnPointerUp"},
+        {&PointerHandler::OnPointerClick, "OnPointerClick"},
+        {&PointerHandler::OnBeginDrag, "OnBeginDrag"},
+        {&PointerHandler::OnDrag, "OnDrag"},
+        {&PointerHandler::OnEndDrag, "OnEndDrag"}};
+    for (const auto& [known, name] : names) {
+        if (known == callback) {
+            return name;
+        }
+    }
+    return "a pointer event";
+}
+
 void send(Object& target, void (PointerHandler::*callback)(const PointerEvent&),
           const PointerEvent& event) {
     // A handler may add or remove components: keep the ones found before the first call alive.
     const auto keep = target.components();
     for (PointerHandler* handler : handlers_on(target)) {
-        (handler->*callback)(event);
+        guarded_call(*dynamic_cast<Behaviour*>(handler), pointer_callback_name(callback),
+                     [&] { (handler->*callback)(event); });
     }
 }
 

@@ -3,8 +3,10 @@
 #include "platform/engine/world.h"
 #include "test_world.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace platform;
 using testing::ElementsAre;
@@ -277,6 +279,68 @@ TEST_F(WorldTest, HandlesIntoTheOldSceneAreEmptyWhenTheNewSceneWakes) {
     ASSERT_TRUE(SingleService::instance);
     EXPECT_NE(SingleService::instance.get(), first) << "the new scene's service took over";
     EXPECT_NE(world->find_object("Service"), nullptr);
+}
+
+// Throws from the one callback it is told to, counting the calls that got through.
+struct Thrower : Behaviour {
+    inline static std::string throw_in;
+    int updates = 0;
+    void fail(std::string_view callback) {
+        if (throw_in == callback) {
+            throw std::runtime_error("boom");
+        }
+    }
+    void Awake() override { fail("Awake"); }
+    void Start() override { fail("Start"); }
+    void Update() override {
+        fail("Update");
+        ++updates;
+    }
+    void LateUpdate() override { fail("LateUpdate"); }
+    void Explode() { fail("Explode"); }
+    static void Reflect(TypeBuilder<Thrower>& t) { t.method("Explode", &Thrower::Explode); }
+};
+REGISTER_COMPONENT(Thrower);
+
+TEST_F(WorldTest, AThrowingCallbackSwitchesItsComponentOffAndTheGameGoesOn) {
+    for (const std::string callback : {"Awake", "Start", "Update", "LateUpdate", "Explode"}) {
+        SCOPED_TRACE(callback);
+        LogCapture log;
+        calls().clear();
+        Thrower::throw_in = callback;
+        Object& parent = world->create_object("Kitchen");
+        Object& child = world->create_object("Oven", &parent);
+        auto* thrower = child.add_component<Thrower>();
+        probe(child, "neighbour");
+        thrower->invoke("Explode", 0);
+        world.frames(3);
+        EXPECT_THAT(log.errors, ElementsAre("engine: Kitchen/Oven: Thrower." + callback +
+                                            " threw: boom; the component is switched off"));
+        EXPECT_FALSE(thrower->enabled());
+        EXPECT_EQ(std::count(calls().begin(), calls().end(), "neighbour:Update"), 3)
+            << "the other components of the object keep running";
+        world->destroy(parent);
+        world.frames(1);
+    }
+    Thrower::throw_in.clear();
+}
+
+TEST(TimeTest, AStallOrAPauseNeverPlaysAsMotion) {
+    Time time;
+    time.set_fixed_frame_delta(5.0);
+    time.begin_frame();
+    EXPECT_DOUBLE_EQ(time.unscaled_delta(), static_cast<float>(Time::max_delta))
+        << "a five-second hitch counts as one capped frame";
+    // On the real clock: the first frame after a pause starts from zero, however long it was.
+    time.set_fixed_frame_delta(std::nullopt);
+    time.begin_frame();
+    time.set_paused(true);
+    time.begin_frame();
+    EXPECT_EQ(time.delta(), 0);
+    time.set_paused(false);
+    time.begin_frame();
+    EXPECT_EQ(time.unscaled_delta(), 0);
+    EXPECT_EQ(time.delta(), 0);
 }
 
 } // namespace

@@ -193,6 +193,28 @@ TEST_F(InputTest, LosingTheWindowReleasesThePointerAndCancelsTouches) {
     }
 }
 
+TEST_F(InputTest, AMinimisedOrHiddenWindowStopsTheClockUntilItIsBack) {
+    const struct {
+        Uint8 away, back;
+    } cases[] = {{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                 {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}};
+    for (const auto& c : cases) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = c.away;
+        input().handle_event(event);
+        const double game = world->time().time(), real = world->time().unscaled_time();
+        world.frames(5);
+        EXPECT_EQ(world->time().time(), game);
+        EXPECT_EQ(world->time().unscaled_time(), real);
+        EXPECT_EQ(world->time().delta(), 0);
+        event.window.event = c.back;
+        input().handle_event(event);
+        world.frames(1);
+        EXPECT_GT(world->time().time(), game) << "the clock runs again";
+    }
+}
+
 TEST_F(InputTest, KeyPressesGoToTheKeyHookOnce) {
     std::vector<std::string> keys;
     input().on_key = [&](const std::string& key) { keys.push_back(key); };
