@@ -124,6 +124,20 @@ Routine TurnTo(Transform& t, Vector3 to, float duration, EaseFunction ease, bool
     });
 }
 
+// The label's alpha from the first step's to `end`; with `reset_a` it is set to `reset_to` first.
+Routine LabelAlphaTo(platform::Text& label, bool reset_a, float reset_to, float end, float duration,
+                     EaseFunction ease) {
+    return DriveNumberFromFirstStep(
+        label, end, duration, std::move(ease),
+        [reset_a, reset_to](platform::Text& l) {
+            if (reset_a) {
+                l.color.a = reset_to;
+            }
+            return l.color.a;
+        },
+        [](platform::Text&) { return 0; }, [](platform::Text& l, int, float v) { l.color.a = v; });
+}
+
 // The screen edges an element leaves past: the whole screen, or the main camera's view.
 struct Edges {
     float left, bottom, right, top;
@@ -493,28 +507,12 @@ Routine CAE::AnimFade(platform::CanvasGroup& group, float end_a, float duration,
 
 Routine CAE::AnimFadeout(platform::Text& label, bool reset_a, float duration,
                          EaseFunction ease_func) {
-    return DriveNumberFromFirstStep(
-        label, 0, duration, std::move(ease_func),
-        [reset_a](platform::Text& l) {
-            if (reset_a) {
-                l.color.a = 1;
-            }
-            return l.color.a;
-        },
-        [](platform::Text&) { return 0; }, [](platform::Text& l, int, float v) { l.color.a = v; });
+    return LabelAlphaTo(label, reset_a, 1, 0, duration, std::move(ease_func));
 }
 
 Routine CAE::AnimFadein(platform::Text& label, bool reset_a, float duration,
                         EaseFunction ease_func) {
-    return DriveNumberFromFirstStep(
-        label, 1, duration, std::move(ease_func),
-        [reset_a](platform::Text& l) {
-            if (reset_a) {
-                l.color.a = 0;
-            }
-            return l.color.a;
-        },
-        [](platform::Text&) { return 0; }, [](platform::Text& l, int, float v) { l.color.a = v; });
+    return LabelAlphaTo(label, reset_a, 0, 1, duration, std::move(ease_func));
 }
 
 Routine CAE::AnimFadeOut(platform::SpriteRenderer& sr, bool reset_a, float duration,

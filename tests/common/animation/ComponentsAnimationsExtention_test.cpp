@@ -1,5 +1,6 @@
 #include "common/animation/Animators.h"
 #include "common/animation/ComponentsAnimationsExtention.h"
+#include "run_routine.h"
 #include "test_world.h"
 
 #include <gmock/gmock.h>
@@ -42,14 +43,8 @@ struct Anim : testing::Test {
         return t;
     }
     // Runs the routine to its end; the frames it took.
-    int Run(Routine routine, int limit = 1000) {
-        const auto handle = host->start_routine(std::move(routine));
-        int frames = 0;
-        while (world->is_running(handle) && frames < limit) {
-            world.frames(1);
-            ++frames;
-        }
-        return frames;
+    int Run(Routine routine) {
+        return testing_support::FramesUntilEnded(world, host->start_routine(std::move(routine)));
     }
     TestWorld world;
     Host* host = nullptr;
