@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <glm/geometric.hpp>
+#include <limits>
 
 namespace Core {
 namespace {
@@ -59,7 +60,8 @@ RectTransform* MBScrollSnapping::Child(int idx) const {
 float MBScrollSnapping::getDisplacementFromSnaping(int idx) const {
     const RectTransform* child = Child(idx);
     if (!child) {
-        return 0;
+        // A child that is no interface element is never the one to centre.
+        return std::numeric_limits<float>::infinity();
     }
     return glm::length(child->rect().center() - Vector2(SnapTo.x, SnapTo.y));
 }

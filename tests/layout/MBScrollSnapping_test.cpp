@@ -118,6 +118,13 @@ TEST_F(Snapping, AChildAtEqualDistanceToAnotherLosesToTheLowerIndex) {
     EXPECT_EQ(snap->SnappedChildIdx(), 0);
 }
 
+TEST_F(Snapping, AChildThatIsNoInterfaceElementIsNeverChosen) {
+    world->create_object("marker", &content->object());
+    snap->SnapTo = {5000, 540, 0};
+    world.frames(1);
+    EXPECT_EQ(snap->SnappedChildIdx(), 4);
+}
+
 TEST_F(Snapping, InNextModeOnlyALongEnoughSwipeMovesOneChild) {
     snap->SnapTarget = ESnapTarget::Next;
     // 4 mm at 96 dots per inch is about 15 pixels, under the 5 mm needed.
