@@ -1,4 +1,5 @@
 #include "common/animation/Animators.h"
+#include "run_routine.h"
 #include "test_world.h"
 
 #include <gmock/gmock.h>
@@ -332,13 +333,8 @@ struct SequenceTest : testing::Test {
         world.frames(1);
     }
     // Runs frames until the routine ends; the number of frames it took.
-    int RunToEnd(platform::RoutineHandle handle, int limit = 1000) {
-        int frames = 0;
-        while (world->is_running(handle) && frames < limit) {
-            world.frames(1);
-            ++frames;
-        }
-        return frames;
+    int RunToEnd(platform::RoutineHandle handle) {
+        return testing_support::FramesUntilEnded(world, handle);
     }
     TestWorld world;
     Host* host = nullptr;
