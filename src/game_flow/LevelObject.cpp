@@ -1,5 +1,7 @@
 #include "game_flow/LevelObject.h"
 
+#include "common/media/AudioManager.h"
+#include "common/media/VibrationManager.h"
 #include "game_flow/CameraController.h"
 #include "game_flow/LastLevelTracker.h"
 #include "game_flow/LevelSelector.h"
@@ -91,7 +93,13 @@ void LevelObject::EnterLevel() {
         return;
     }
     entering_ = this;
+    if (AudioManager* audio = AudioManager::instance.get()) {
+        audio->Play(LevelSelectorClickSound);
+    }
     start_routine(EnterSequence());
+    if (VibrationManager* haptics = VibrationManager::instance.get()) {
+        haptics->SelectionHaptic();
+    }
 }
 
 Routine LevelObject::EnterSequence() {

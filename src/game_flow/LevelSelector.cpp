@@ -1,5 +1,6 @@
 #include "game_flow/LevelSelector.h"
 
+#include "common/media/VibrationManager.h"
 #include "game_flow/LastLevelTracker.h"
 #include "platform/engine/world.h"
 
@@ -96,6 +97,9 @@ void LevelSelector::FindNearest() {
         if (!nearestLevelObject || distance(*tile) < distance(*nearestLevelObject)) {
             nearestLevelObject = tile;
             nearestButtonIndex = static_cast<int>(i);
+            if (VibrationManager* haptics = VibrationManager::instance.get()) {
+                haptics->LightImpactHaptic();
+            }
         }
     }
     if (LevelObject* nearest = nearestLevelObject.get()) {
@@ -106,6 +110,9 @@ void LevelSelector::FindNearest() {
 void LevelSelector::CloseLevelSelector() {
     if (Animator* animator = thisAnimator.get()) {
         animator->Play("Outro");
+    }
+    if (VibrationManager* haptics = VibrationManager::instance.get()) {
+        haptics->SelectionHaptic();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "game_flow/StartMenu.h"
 
+#include "common/media/AudioManager.h"
+#include "common/media/VibrationManager.h"
 #include "game_flow/CameraController.h"
 #include "game_flow/LevelSelector.h"
 #include "platform/engine/world.h"
@@ -16,6 +18,18 @@ void fly_camera(const Handle<Transform>& from, const Handle<Transform>& to, floa
     CameraController* camera = CameraController::instance.get();
     if (camera && from && to) {
         camera->MoveFromTo(from->position(), to->position(), seconds, ease);
+    }
+}
+
+void play_sound(const std::string& clip) {
+    if (AudioManager* audio = AudioManager::instance.get()) {
+        audio->Play(clip);
+    }
+}
+
+void selection_haptic() {
+    if (VibrationManager* haptics = VibrationManager::instance.get()) {
+        haptics->SelectionHaptic();
     }
 }
 } // namespace
@@ -42,6 +56,11 @@ void StartMenu::Awake() {
 void StartMenu::Start() {
     firstTime = prefs::preferences().get_int(first_time_key, 1);
     fly_camera(cameraIntroPoint, cameraPlayPoint, 0.5f, tween::Ease::OutCirc);
+    // The sting waits for nothing else that is playing, such as a level's last sound.
+    AudioManager* audio = AudioManager::instance.get();
+    if (audio && !CharacterIntoStingSound.empty() && !audio->IsPlaying()) {
+        audio->Play(CharacterIntoStingSound);
+    }
 }
 
 void StartMenu::OnPlay() {
@@ -60,10 +79,13 @@ void StartMenu::OnPlay() {
 }
 
 void StartMenu::StartOriginalTheme() {
+    play_sound(PlayButtonClickSound);
     QMSceneManager::LoadScene(QMSceneManager::scene::GameOriginal);
+    selection_haptic();
 }
 
 void StartMenu::SwitchToLevelSelector() {
+    play_sound(PlayButtonClickSound);
     fly_camera(cameraPlayPoint, cameraLevelPoint, 1, tween::Ease::InOutBack);
     CloseMenu();
     if (MenuCharacter* menuCharacter = character.get()) {
@@ -71,6 +93,10 @@ void StartMenu::SwitchToLevelSelector() {
     }
     if (LevelSelector* map = levelSelector.get()) {
         map->object().set_active(true);
+    }
+    AudioManager* audio = AudioManager::instance.get();
+    if (audio && !LevelSelectorIntroSound.empty()) {
+        audio->PlayDelayed(LevelSelectorIntroSound, 1);
     }
     if (Button* button = playButton.get()) {
         button->interactable = false;
@@ -81,6 +107,7 @@ void StartMenu::CloseMenu() {
     if (Animator* animator = thisAnimator.get()) {
         animator->Play("Play");
     }
+    selection_haptic();
 }
 
 void StartMenu::Reflect(TypeBuilder<StartMenu>& t) {
