@@ -2,6 +2,7 @@
 
 #include "common/media/VibrationManager.h"
 #include "game_flow/LastLevelTracker.h"
+#include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
 #include <cmath>
@@ -50,6 +51,7 @@ void LevelSelector::SetUp() {
 
 void LevelSelector::OnEnable() {
     enableCooldown = 0.5f;
+    reported_ = -1;
 }
 
 void LevelSelector::CentreLastPlayed() {
@@ -78,6 +80,10 @@ void LevelSelector::LateUpdate() {
         return;
     }
     FindNearest();
+    if (nearestButtonIndex != reported_ && nearestLevelObject) {
+        reported_ = nearestButtonIndex;
+        log_info("LevelSelector", "level map: " + nearestLevelObject->levelName + " in the middle");
+    }
 }
 
 void LevelSelector::FindNearest() {

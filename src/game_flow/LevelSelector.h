@@ -45,4 +45,6 @@ private:
     void CentreLastPlayed();
 
     bool centred_ = false;
+    // The tile last written to the log as the one in the middle; -1 since the map opened.
+    int reported_ = -1;
 };
