@@ -33,8 +33,8 @@ std::string menu_scene(const std::string& levels) {
         {"name": "Menu", "components": [
             {"type": "StartMenu", "playButton": {"ref": "play"}, "levelSelector": {"ref": "map"},
              "cameraIntroPoint": {"ref": "camIntro"}, "cameraPlayPoint": {"ref": "camPlay"},
-             "cameraLevelPoint": {"ref": "camLevel"}, "cameraOutroPoint": {"ref": "camOutro"}},
-            {"type": "LastLevelTracker"}]},
+             "cameraLevelPoint": {"ref": "camLevel"}, "cameraOutroPoint": {"ref": "camOutro"}}]},
+        {"name": "Tracker", "components": [{"type": "LastLevelTracker"}]},
         {"id": "map", "name": "Map", "components": [
             {"type": "Canvas"}, {"type": "RectTransform"},
             {"type": "LevelSelector", "levels": )" +
@@ -270,6 +270,7 @@ TEST_F(StartMenuTest, ComingBackFromALevelReopensTheMapAtTheTileLastPlayed) {
     ASSERT_EQ(world->scene_name(), "MainMenu");
     world.frames(8);
     ASSERT_TRUE(LevelSelector::instance) << "opened within 0.35 s of the menu, without Play";
+    EXPECT_EQ(world->find_components<StartMenu>().size(), 1u) << "the menu did not travel along";
     EXPECT_FALSE(LevelSelectorActiavtor::Instance) << "the activator is gone";
     world.frames(12);
     EXPECT_EQ(LevelSelector::instance->nearestButtonIndex, 3);
