@@ -36,7 +36,9 @@ std::string menu_scene(const std::string& levels) {
              "cameraLevelPoint": {"ref": "camLevel"}, "cameraOutroPoint": {"ref": "camOutro"}}]},
         {"name": "Tracker", "components": [{"type": "LastLevelTracker"}]},
         {"id": "map", "name": "Map", "components": [
-            {"type": "Canvas"}, {"type": "RectTransform"},
+            {"type": "Canvas"}, {"type": "RectTransform"}, {"type": "Image"},
+            {"type": "ScrollRect", "content": {"ref": "row"}, "vertical": false,
+             "movementType": "Unrestricted", "inertia": false},
             {"type": "LevelSelector", "levels": )" +
            levels + R"(, "levelButtons": [{"ref": "tile"}], "levelsHolder": {"ref": "row"},
              "scrollCenter": {"ref": "centre"}}],
@@ -228,6 +230,24 @@ TEST_F(StartMenuTest, TapsOnTwoTilesInOneFrameOrDuringTheFlightEnterOnlyTheFirst
     EXPECT_EQ(LastLevelTracker::Instance->LastLevelPlayed, 1);
     world.frames(30);
     EXPECT_EQ(world->scene_name(), "GameHalloween") << "no second load follows";
+}
+
+TEST_F(StartMenuTest, ADragThatStartsOnATileScrollsTheMapAndEntersNothing) {
+    prefs::preferences().set_int("FIRSTTIME", 0);
+    open_menu(4);
+    press_play();
+    world.frames(2);
+    const Vector2 from = tile(1).thisRectTransform->rect().center();
+    auto& ui = world->system<ui::UiSystem>();
+    ui.process_pointer(from, true, true, false);
+    for (int step = 1; step <= 10; ++step) {
+        ui.process_pointer(from - Vector2(12.0f * static_cast<float>(step), 0), false, true, false);
+    }
+    ui.process_pointer(from - Vector2(120, 0), false, false, true);
+    world.frames(30);
+    EXPECT_EQ(world->scene_name(), "MainMenu");
+    EXPECT_TRUE(tile(1).levelButton->interactable);
+    EXPECT_LT(tile(1).thisRectTransform->rect().center().x, from.x - 100) << "the row moved";
 }
 
 TEST_F(StartMenuTest, ATileWhoseSceneIsNotInTheBuildIsGreyedAndDoesNothing) {
