@@ -2,6 +2,7 @@
 
 #include "common/media/VibrationManager.h"
 #include "game_flow/LastLevelTracker.h"
+#include "layout/MBScrollSnapping.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
@@ -54,6 +55,11 @@ void LevelSelector::OnEnable() {
     reported_ = -1;
 }
 
+Core::MBScrollSnapping* LevelSelector::snapping() const {
+    return levelsHolder ? levelsHolder->object().get_component_in_parent<Core::MBScrollSnapping>()
+                        : nullptr;
+}
+
 void LevelSelector::CentreLastPlayed() {
     centred_ = true;
     const LastLevelTracker* tracker = LastLevelTracker::Instance.get();
@@ -64,14 +70,29 @@ void LevelSelector::CentreLastPlayed() {
     if (index >= levelButtons.size() || !levelButtons[index]) {
         return;
     }
-    const Canvas* canvas = object().get_component_in_parent<Canvas>();
-    const float pixels_per_unit = canvas ? canvas->scaleFactor() : 1;
+    // The row's width on the screen against its width in its own units, so that a row caught
+    // in the middle of the opening animation's zoom moves by the right amount.
+    const float width_px = levelsHolder->rect().width;
+    if (width_px <= 0 || levelsHolder->sizeDelta.x <= 0) {
+        return;
+    }
     const float shift =
         horizontal_place(*scrollCenter) - horizontal_place(levelButtons[index]->transform());
-    levelsHolder->anchoredPosition.x += shift / pixels_per_unit;
+    levelsHolder->anchoredPosition.x += shift * levelsHolder->sizeDelta.x / width_px;
+    if (Core::MBScrollSnapping* snap = snapping()) {
+        snap->SetSnappedChildIdx(static_cast<int>(index));
+    }
 }
 
 void LevelSelector::LateUpdate() {
+    // The row snaps to the tile nearest to the same centre that decides the focus, wherever
+    // that centre falls on this screen.
+    if (Core::MBScrollSnapping* snap = snapping(); snap && scrollCenter) {
+        if (const auto* centre = scrollCenter->object().get_component<RectTransform>()) {
+            const Vector2 at = centre->rect().center();
+            snap->SnapTo = {at.x, at.y, 0};
+        }
+    }
     if (!centred_) {
         CentreLastPlayed();
     }

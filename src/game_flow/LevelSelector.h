@@ -10,6 +10,10 @@
 
 #include <vector>
 
+namespace Core {
+class MBScrollSnapping;
+}
+
 class LevelSelector : public platform::Behaviour {
 public:
     inline static platform::Handle<LevelSelector> instance;
@@ -43,6 +47,8 @@ private:
     void FindNearest();
     // Scrolls the row so that the tile entered last stands in the centre.
     void CentreLastPlayed();
+    // The snapping scroll view around the tiles, if any.
+    Core::MBScrollSnapping* snapping() const;
 
     bool centred_ = false;
     // The tile last written to the log as the one in the middle; -1 since the map opened.
