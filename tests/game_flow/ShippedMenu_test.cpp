@@ -60,4 +60,32 @@ TEST_F(ShippedMenuTest, TheMapShowsTheSevenLevelsEachWithItsOwnPictureAndScene) 
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 }
 
+// Flung hard either way, far past the ends, the row springs back and rests with its first or
+// last tile exactly in the middle and zoomed in, every other tile out of focus.
+TEST_F(ShippedMenuTest, AHardFlingPastEitherEndSettlesOnTheEndTile) {
+    StartMenu::instance->SwitchToLevelSelector();
+    frames(90);
+    auto& scroll = *world.find_object("Scroll")->get_component<ScrollRect>();
+    const auto& tiles = LevelSelector::instance->levelButtons;
+    const auto middle = [&] {
+        return world.find_object("ScrollCenter")->get_component<RectTransform>()->rect().center().x;
+    };
+    EXPECT_EQ(tiles[0]->thisAnimator->GetCurrentStateName(), "LevelScaleUp");
+    struct Case {
+        float velocity;
+        int tile;
+    };
+    for (const Case c : {Case{-60000, 6}, Case{60000, 0}}) {
+        scroll.set_velocity({c.velocity, 0});
+        frames(300);
+        EXPECT_EQ(LevelSelector::instance->nearestButtonIndex, c.tile) << c.velocity;
+        EXPECT_NEAR(tiles[c.tile]->thisRectTransform->rect().center().x, middle(), 1) << c.velocity;
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_EQ(tiles[i]->thisAnimator->GetCurrentStateName() == "LevelScaleUp", i == c.tile)
+                << c.velocity << " tile " << i;
+            EXPECT_EQ(tiles[i]->inFocus, i == c.tile);
+        }
+    }
+}
+
 } // namespace
