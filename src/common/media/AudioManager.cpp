@@ -2,7 +2,10 @@
 
 #include "common/media/MBSFX.h"
 #include "common/media/random.h"
+#include "platform/engine/log.h"
+#include "platform/engine/settings.h"
 #include "platform/engine/world.h"
+#include "platform/prefs/prefs.h"
 
 #include <algorithm>
 
@@ -19,10 +22,39 @@ void AudioManager::Awake() {
     if (!object().get_component<Common::MBSFX>()) {
         object().add_component<Common::MBSFX>();
     }
+    ApplyVolumes();
+}
+
+void AudioManager::ApplyVolumes() {
+    const std::pair<const std::string&, AudioBus> volumes[] = {
+        {MusicVolumeKey, AudioBus::Music},
+        {EffectsVolumeKey, AudioBus::Effects},
+        {VoiceVolumeKey, AudioBus::Voice}};
+    auto& store = prefs::preferences();
+    for (const auto& [key, bus] : volumes) {
+        if (settings().has(key)) {
+            const float given = settings().get<float>(key, -1);
+            if (given >= 0 && given <= 1) {
+                store.set_float(key, given);
+            } else {
+                log_error("audio", "setting " + key +
+                                       " must be a number from 0 to 1; the stored "
+                                       "volume is kept");
+            }
+        }
+        float volume = store.get_float(key, 1);
+        if (!(volume >= 0 && volume <= 1)) {
+            volume = 1;
+        }
+        world().system<AudioSystem>().set_bus_volume(bus, volume);
+    }
 }
 
 void AudioManager::SetSettings(bool on) {
     isSettingsOn = on;
+    // The player's switch means every sound of the game: music players, voice-over and the
+    // framework's effects fall silent with it too.
+    world().system<AudioSystem>().set_muted(!on);
     for (AudioSource* source : {_audioSource.get(), _audioSoruceProgress.get(),
                                 _audioSoruceMusic.get(), _audioSoruceAmb.get()}) {
         if (source) {
