@@ -1,5 +1,6 @@
 #include "level_play/LevelManager.h"
 
+#include "common/media/MediaCalls.h"
 #include "game_flow/CameraController.h"
 #include "game_flow/CharacterAnimator.h"
 #include "platform/engine/log.h"
@@ -53,6 +54,7 @@ Routine LevelManager::ActivateStage() {
     }
     const int index = stageIndex;
     LevelStage& stage = levelStages[index];
+    PlaySound(stage.levelSound);
     if (CameraController* camera = CameraController::instance.get(); camera && stage.cameraPoint) {
         Transform* from =
             index == 0 ? cameraIntroPoint.get() : levelStages[index - 1].cameraPoint.get();
@@ -128,6 +130,9 @@ void LevelManager::WinStage() {
 void LevelManager::NextStage() {
     if (!has_current_stage()) {
         return;
+    }
+    if (VibrationManager* vibration = VibrationManager::instance.get()) {
+        vibration->isContinuousHapticOn = false;
     }
     ++stageIndex;
     float delay = 0;
