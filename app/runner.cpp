@@ -2,8 +2,10 @@
 
 #include "level_play/Draggable.h"
 #include "level_watch.h"
+#include "platform/appsetid/appsetid.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/wav_writer.h"
+#include "platform/backend/backend.h"
 #include "platform/engine/detail/scene_file.h"
 #include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
@@ -77,6 +79,14 @@ int run(const Options& options) {
     set_sorting_layers(settings().get<std::vector<std::string>>(
         "sortingLayers", {"Background", "Default", "Items", "Toppings", "Foreground", "Front"}));
     prefs::set_preferences(std::make_unique<prefs::PreferencesStore>(data / "prefs.json"));
+    backend::set_backend(std::make_unique<backend::LocalBackend>(data));
+    // The identifier is shared by the maker's apps, so it lives beside their data folders; a
+    // run with its own data folder keeps it there instead, leaving the shared one untouched.
+    const fs::path id_folder =
+        options.data_dir
+            ? data
+            : appsetid::app_set_id_folder(settings().get<std::string>("makerName", "Quillmoor"));
+    appsetid::set_service(std::make_unique<appsetid::DesktopAppSetId>(id_folder));
 
     const bool headless = options.headless || !display_available();
     // With no frame count and no window, the program plays the first level by itself.
@@ -206,5 +216,7 @@ int run(const Options& options) {
                     static_cast<double>(audio_out->frames()) / AudioSystem::rate);
     }
     haptics::set_service(nullptr);
+    // Identifier answers still being made finish before the program ends.
+    appsetid::set_service(nullptr);
     return 0;
 }

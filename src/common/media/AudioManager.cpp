@@ -1,7 +1,7 @@
 #include "common/media/AudioManager.h"
 
+#include "common/CommonUtils.h"
 #include "common/media/MBSFX.h"
-#include "common/media/random.h"
 #include "platform/engine/log.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
@@ -77,7 +77,7 @@ void AudioManager::Play(std::string clip) {
 
 void AudioManager::PlayRandom(std::vector<std::string> sounds) {
     if (isSettingsOn && !isEmpty(sounds)) {
-        Play(Common::pick_one(sounds));
+        Play(Common::CommonUtils::GetRandom(sounds));
     }
 }
 
@@ -96,7 +96,7 @@ void AudioManager::PlayProg(std::string clip) {
 
 void AudioManager::PlayProgRandom(std::vector<std::string> clips) {
     if (isSettingsOn && !isEmpty(clips)) {
-        PlayProg(Common::pick_one(clips));
+        PlayProg(Common::CommonUtils::GetRandom(clips));
     }
 }
 

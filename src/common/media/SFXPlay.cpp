@@ -1,11 +1,12 @@
 #include "common/media/SFXPlay.h"
 
+#include "common/CommonUtils.h"
+#include "common/RandomSource.h"
 #include "common/media/MBSFX.h"
 #include "common/media/ramp.h"
-#include "common/media/random.h"
 #include "platform/audio/audio.h"
 
-#include <random>
+#include <span>
 
 using namespace platform;
 
@@ -51,7 +52,7 @@ void SFXPlayOnlyOne::Play(const std::string& clip, float voulme) {
 
 void SFXPlayOnlyOne::Play(const std::vector<std::string>& clips, float voulme) {
     if (!clips.empty()) {
-        Play(pick_one(clips), voulme);
+        Play(CommonUtils::GetRandom(std::span<const std::string>(clips)), voulme);
     }
 }
 
@@ -134,7 +135,7 @@ Routine SFXConstantlyWithFlag::Loop(World& world) {
     _isPlaying = true;
     double start = 0;
     if (_randomSpecificTime) {
-        start = std::uniform_real_distribution<double>(0, clip_length(world, _ac))(sound_random());
+        start = RandomSource::Range(0.0f, static_cast<float>(clip_length(world, _ac)));
     }
     if (MBSFX* sfx = MBSFX::Instance.get()) {
         sfx->PlayLoop(_ac, start);
@@ -162,7 +163,7 @@ std::optional<std::string> PlaySFX(const std::vector<std::string>& ac, float vou
     if (!sfx || ac.empty()) {
         return std::nullopt;
     }
-    const std::string& clip = pick_one(ac);
+    const std::string& clip = CommonUtils::GetRandom(std::span<const std::string>(ac));
     sfx->Play(clip, voulme);
     return clip;
 }

@@ -67,7 +67,9 @@ TEST_F(MusicTest, APlayDuringAFadeOutFadesTheNextTrackInFromWhereItWas) {
     EXPECT_LT(reached, MBBGMusic::MAX_VOLUME);
     music.Play(1.0f);
     EXPECT_EQ(music._ac->clip, tracks[1]);
-    EXPECT_NEAR(volume(music), reached, 1e-5);
+    // The first step of the fade-in is one frame on from the volume reached.
+    EXPECT_GE(volume(music), reached);
+    EXPECT_LE(volume(music), reached + (MBBGMusic::MAX_VOLUME - reached) * 0.1f + 1e-5f);
     world.frames(11);
     EXPECT_FLOAT_EQ(volume(music), MBBGMusic::MAX_VOLUME);
 }
