@@ -1,7 +1,7 @@
 #include "common/media/MBBGMusic.h"
 
-#include "common/media/ramp.h"
 #include "common/CDebug.h"
+#include "common/media/ramp.h"
 #include "platform/engine/world.h"
 #include "platform/prefs/prefs.h"
 
