@@ -73,12 +73,7 @@ Routine SFXPlayInSequnce::PlayEnumerator(World& world, float voulme,
     }
 }
 
-SFXConstantly::SFXConstantly(std::string ac, float checkingInterval, float fadeInDuration,
-                             float fadeOutDuration)
-    : _ac(std::move(ac)), _checkingInterval(checkingInterval), _fadeInDuration(fadeInDuration),
-      _fadeOutDuration(fadeOutDuration) {}
-
-void SFXConstantly::StartOrContinue(Behaviour& target) {
+void SFXLoop::StartOrContinue(Behaviour& target) {
     if (!player()) {
         return;
     }
@@ -86,6 +81,11 @@ void SFXConstantly::StartOrContinue(Behaviour& target) {
     if (!_isPlaying) {
         target.start_routine(Loop(target.world()));
     }
+}
+
+SFXConstantly::SFXConstantly(std::string ac, float checkingInterval, float fadeInDuration,
+                             float fadeOutDuration)
+    : SFXLoop(std::move(ac), fadeInDuration, fadeOutDuration), _checkingInterval(checkingInterval) {
 }
 
 Routine SFXConstantly::Loop(World& world) {
@@ -107,8 +107,8 @@ Routine SFXConstantly::Loop(World& world) {
 SFXConstantlyWithFlag::SFXConstantlyWithFlag(Behaviour& target, std::string ac,
                                              bool randomSpecificTime, float fadeInDuration,
                                              float fadeOutDuration)
-    : _target(&target), _ac(std::move(ac)), _randomSpecificTime(randomSpecificTime),
-      _fadeInDuration(fadeInDuration), _fadeOutDuration(fadeOutDuration) {}
+    : SFXLoop(std::move(ac), fadeInDuration, fadeOutDuration), _target(&target),
+      _randomSpecificTime(randomSpecificTime) {}
 
 void SFXConstantlyWithFlag::Set(bool flag) {
     if (flag && !_isPlaying) {
@@ -118,16 +118,6 @@ void SFXConstantlyWithFlag::Set(bool flag) {
         }
     } else if (!flag && _isPlaying) {
         _flag = false;
-    }
-}
-
-void SFXConstantlyWithFlag::StartOrContinue(Behaviour& target) {
-    if (!player()) {
-        return;
-    }
-    _flag = true;
-    if (!_isPlaying) {
-        target.start_routine(Loop(target.world()));
     }
 }
 
