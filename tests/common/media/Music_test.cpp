@@ -18,11 +18,12 @@ protected:
             tracks.push_back(write_clip(world, "track" + std::to_string(i), 5.0));
         }
     }
-    MBBGMusic& make_player(const std::string& name = "Music") {
+    MBBGMusic& make_player(const std::string& name = "Music", bool playOnStart = false) {
         Object& holder = world->create_object(name);
         holder.set_active(false);
         auto* music = holder.add_component<MBBGMusic>();
         music->_bgMusics = tracks;
+        music->playOnStart = playOnStart;
         holder.set_active(true);
         return *music;
     }
@@ -120,24 +121,14 @@ TEST_F(MusicTest, ANewerPlayerTakesOverWithOneErrorLine) {
 
 TEST_F(MusicTest, PlayOnStartGoesThroughTheMuteSwitch) {
     prefs::preferences().set_int("cmn_music_mute", 1);
-    Object& holder = world->create_object("Music");
-    holder.set_active(false);
-    auto* music = holder.add_component<MBBGMusic>();
-    music->_bgMusics = tracks;
-    music->playOnStart = true;
-    holder.set_active(true);
+    MBBGMusic& muted = make_player("Music", true);
     world.frames(2);
-    EXPECT_FALSE(music->IsPlaying);
+    EXPECT_FALSE(muted.IsPlaying);
     prefs::preferences().set_int("cmn_music_mute", 0);
     LogCapture log;
-    Object& other = world->create_object("Other");
-    other.set_active(false);
-    auto* playing = other.add_component<MBBGMusic>();
-    playing->_bgMusics = tracks;
-    playing->playOnStart = true;
-    other.set_active(true);
+    MBBGMusic& playing = make_player("Other", true);
     world.frames(2);
-    EXPECT_TRUE(playing->IsPlaying);
+    EXPECT_TRUE(playing.IsPlaying);
 }
 
 } // namespace
