@@ -1,6 +1,8 @@
 #include "test_world.h"
 
+#include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
 
 namespace testing_support {
 
@@ -26,6 +28,21 @@ TestWorld::TestWorld(std::vector<std::string> scenes, double frame_delta) {
     world =
         std::make_unique<platform::World>(platform::WorldConfig{assets.path(), std::move(scenes)});
     world->time().set_fixed_frame_delta(frame_delta);
+}
+
+void place_not_a_file(const std::filesystem::path& path, NotAFile kind) {
+    std::filesystem::create_directories(path.parent_path());
+    switch (kind) {
+    case NotAFile::Folder:
+        std::filesystem::create_directory(path);
+        break;
+    case NotAFile::Fifo:
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
+        break;
+    case NotAFile::Device:
+        std::filesystem::create_symlink("/dev/zero", path);
+        break;
+    }
 }
 
 } // namespace testing_support

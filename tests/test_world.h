@@ -42,6 +42,12 @@ private:
     std::filesystem::path path_;
 };
 
+// Things that are not files, put where a reader expects a file.
+enum class NotAFile { Folder, Fifo, Device };
+
+// Creates `kind` at `path` (a device is a link to /dev/zero, which reads without end).
+void place_not_a_file(const std::filesystem::path& path, NotAFile kind);
+
 // A world whose scenes and resources live in a temporary folder.
 class TestWorld {
 public:
