@@ -410,16 +410,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimatorTest, AControllerThatIsNotAFileIsRefusedWithOneError) {
-    const std::pair<testing_support::NotAFile, const char*> cases[] = {
-        {testing_support::NotAFile::Folder, "folder.controller.json: is a directory, not a file"},
-        {testing_support::NotAFile::Fifo, "fifo.controller.json: is not a regular file"},
-        {testing_support::NotAFile::Device, "device.controller.json: is not a regular file"},
-    };
-    for (const auto& [kind, error] : cases) {
-        SCOPED_TRACE(error);
-        const std::string path =
-            "animations/" + std::string(error).substr(0, std::string(error).find(':'));
-        testing_support::place_not_a_file(world.assets.path() / path, kind);
+    for (const auto& c : testing_support::kNotAFileCases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "animations/" + std::string(c.name) + ".controller.json";
+        const std::string error = path + ": " + c.reason;
+        testing_support::place_not_a_file(world.assets.path() / path, c.kind);
         LogCapture log;
         Animator& a = puppet(path);
         a.Update(0);

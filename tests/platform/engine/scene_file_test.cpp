@@ -270,20 +270,15 @@ INSTANTIATE_TEST_SUITE_P(
 // A folder, a FIFO or a device where a scene should be is refused at once, without blocking
 // or reading without end.
 TEST(SceneFile, SomethingThatIsNotAFileIsRefusedWithItsName) {
-    const std::pair<testing_support::NotAFile, const char*> cases[] = {
-        {testing_support::NotAFile::Folder, "scenes/A.json: is a directory, not a file"},
-        {testing_support::NotAFile::Fifo, "scenes/A.json: is not a regular file"},
-        {testing_support::NotAFile::Device, "scenes/A.json: is not a regular file"},
-    };
-    for (const auto& [kind, error] : cases) {
-        SCOPED_TRACE(error);
+    for (const auto& c : testing_support::kNotAFileCases) {
+        SCOPED_TRACE(c.name);
         TestWorld world;
-        testing_support::place_not_a_file(world.assets.path() / "scenes/A.json", kind);
+        testing_support::place_not_a_file(world.assets.path() / "scenes/A.json", c.kind);
         try {
             world->open_scene(0);
             ADD_FAILURE() << "opened a scene that is not a file";
         } catch (const DataError& e) {
-            EXPECT_EQ(std::string(e.what()), error);
+            EXPECT_EQ(std::string(e.what()), std::string("scenes/A.json: ") + c.reason);
         }
     }
 }

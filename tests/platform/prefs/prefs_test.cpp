@@ -1,16 +1,15 @@
 #include "platform/engine/log.h"
 #include "platform/files/files.h"
 #include "platform/prefs/prefs.h"
+#include "test_world.h"
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -252,15 +251,11 @@ TEST_F(PrefsTest, ASaveCutShortLeavesTheOldFileByteIdentical) {
     PreferencesStore store(file_);
     store.set_string("story", std::string(100000, 'x'));
 
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old_limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-    rlimit small = old_limit;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = store.save();
-    ::setrlimit(RLIMIT_FSIZE, &old_limit);
-    std::signal(SIGXFSZ, old_handler);
+    bool saved = true;
+    {
+        testing_support::FileSizeLimit limit(4096);
+        saved = store.save();
+    }
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(read_text(file_), before);
