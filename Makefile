@@ -26,7 +26,12 @@ SANITIZER_ENV := $(TEST_ENV) \
 MESA_DRIVER := $(wildcard /usr/lib/*/libEGL_mesa.so.0 /usr/lib/*/dri/swrast_dri.so)
 SANITIZER_TEST_ENV := $(SANITIZER_ENV) LD_PRELOAD="$(subst $() ,:,$(strip $(MESA_DRIVER)))"
 
-.PHONY: build play test test-unit test-asan test-e2e bench format clean
+# Fuzzing: each tests/fuzz/fuzz_<name>.cpp is a target with its corpus in tests/fuzz/corpus/fuzz_<name>/.
+FUZZ_BUILD := build-fuzz
+FUZZ_TARGETS := $(basename $(notdir $(wildcard tests/fuzz/fuzz_*.cpp)))
+FUZZ_SECONDS ?= 5
+
+.PHONY: build play test test-unit test-asan test-e2e test-fuzz bench format clean
 
 # Re-run when the package list changes.
 $(BUILD)/.bootstrapped: scripts/bootstrap
@@ -51,10 +56,11 @@ test:
 	$(MAKE) --no-print-directory test-unit || failed="$$failed unit"; \
 	$(MAKE) --no-print-directory test-asan || failed="$$failed sanitizers"; \
 	$(MAKE) --no-print-directory test-e2e || failed="$$failed end-to-end"; \
+	$(MAKE) --no-print-directory test-fuzz || failed="$$failed fuzz"; \
 	if [ -n "$$failed" ]; then \
 		echo "make test: FAILED:$$failed"; exit 1; \
 	else \
-		echo "make test: all tests passed (unit, sanitizers, end-to-end)"; \
+		echo "make test: all tests passed (unit, sanitizers, end-to-end, fuzz)"; \
 	fi
 
 test-unit: build
@@ -75,6 +81,18 @@ test-e2e:
 		$(TEST_ENV) PIZZERIA=$(abspath $(BUILD))/pizzeria tests/e2e/run; \
 	fi
 
+# Each fuzz target runs FUZZ_SECONDS from its committed corpus; what it learns stays in the
+# build folder. Skipped without clang.
+test-fuzz: $(BUILD)/.bootstrapped
+	@if command -v clang++ >/dev/null 2>&1; then \
+		CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DPIZZERIA_FUZZ=ON \
+			$(CMAKE_FLAGS) >/dev/null && \
+		ninja -C $(FUZZ_BUILD) -j$(JOBS) $(FUZZ_TARGETS) && \
+		tests/fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS) $(FUZZ_TARGETS); \
+	else \
+		echo "test-fuzz: no clang, the fuzz targets are skipped"; \
+	fi
+
 bench: build
 	@for exe in $(BUILD)/bunnymark $(BUILD)/bench_*; do \
 		if [ -f "$$exe" ] && [ -x "$$exe" ]; then \
@@ -87,4 +105,4 @@ format:
 		xargs -0 -r clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) out
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) out

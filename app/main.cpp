@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     app.add_flag("--complete-goals", options.complete_goals,
                  "Complete each stage's goals as it becomes current");
     app.add_option("--input", options.input, "Play an input script");
+    app.add_option("--seed", options.seed, "Seed of the game's random choices");
     app.add_option("--width", options.width, "Window or frame width in pixels")
         ->check(CLI::Range(64, 8192));
     app.add_option("--height", options.height, "Window or frame height in pixels")

@@ -1,6 +1,7 @@
 // The program's command line.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ struct Options {
     std::vector<std::string> set;
     bool complete_goals = false;
     std::optional<std::string> input;
+    std::optional<std::uint64_t> seed;
     int width = 1280;
     int height = 720;
 };

@@ -9,10 +9,12 @@
 #include "platform/backend/backend.h"
 #include "platform/engine/detail/scene_file.h"
 #include "platform/engine/log.h"
+#include "platform/engine/random.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
 #include "platform/haptics/haptics.h"
+#include "platform/files/files.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
@@ -67,19 +69,34 @@ int scene_number(const std::string& name) {
 } // namespace
 
 int run(const Options& options) {
+    if (options.data_dir && options.data_dir->empty()) {
+        log_error("app", "--data-dir: an empty path names no folder");
+        return 2;
+    }
     const fs::path assets = assets_folder();
     const fs::path data = data_folder(options);
     std::error_code ec;
     fs::create_directories(data, ec);
     try {
         settings().load({assets / "settings.json", data / "settings.json"}, options.set);
+        // Not a list of names reads as an empty list, which is refused for lacking "Default".
+        set_sorting_layers(settings().get<std::vector<std::string>>("sortingLayers", {}));
     } catch (const DataError& e) {
         log_error("settings", e.what());
         return 2;
     }
-    set_sorting_layers(settings().get<std::vector<std::string>>(
-        "sortingLayers", {"Background", "Default", "Items", "Toppings", "Foreground", "Front"}));
-    prefs::set_preferences(std::make_unique<prefs::PreferencesStore>(data / "prefs.json"));
+    // Two copies saving into one folder would undo each other's progress: the second one plays
+    // without saving.
+    std::string lock_error;
+    const std::optional<files::FolderLock> lock = files::FolderLock::try_lock(data, lock_error);
+    const fs::path prefs_file = data / "prefs.json";
+    if (lock) {
+        files::remove_stray_temporaries(prefs_file);
+    } else {
+        log_error("app", lock_error + "; this copy plays without saving");
+    }
+    prefs::set_preferences(std::make_unique<prefs::PreferencesStore>(
+        prefs_file, lock ? prefs::Saving::ToFile : prefs::Saving::Never));
     backend::set_backend(std::make_unique<backend::LocalBackend>(data));
     // The identifier is shared by the maker's apps, so it lives beside their data folders; a
     // run with its own data folder keeps it there instead, leaving the shared one untouched.
@@ -90,6 +107,10 @@ int run(const Options& options) {
     appsetid::set_service(std::make_unique<appsetid::DesktopAppSetId>(id_folder));
 
     const bool headless = options.headless || !display_available();
+    // A scripted headless run is a test: it draws the same random choices every time.
+    if (options.seed || (headless && options.input)) {
+        random_source().seed(options.seed.value_or(1));
+    }
     // With no frame count and no window, the program plays the first level by itself.
     const bool self_play = headless && !options.frames && !options.input;
     std::string scene = options.scene.value_or(self_play ? "GameOriginal" : build_scenes[0]);
@@ -149,12 +170,13 @@ int run(const Options& options) {
     };
     std::unique_ptr<InputScriptPlayer> script;
     if (options.input) {
-        const auto text = detail::read_text_file(*options.input);
-        if (!text) {
-            log_error("app", *options.input + ": cannot read file");
+        const files::ReadResult text =
+            files::read_file(*options.input, files::kMaxInputScriptBytes);
+        if (!text.bytes) {
+            log_error("app", *options.input + ": " + text.error);
             return 2;
         }
-        auto parsed = InputScript::parse(*text, *options.input);
+        auto parsed = InputScript::parse(*text.bytes, *options.input);
         if (!parsed.script) {
             return 2;
         }

@@ -1,6 +1,10 @@
 #include "test_world.h"
 
+#include <csignal>
+#include <gtest/gtest.h>
 #include <random>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace testing_support {
 
@@ -26,6 +30,38 @@ TestWorld::TestWorld(std::vector<std::string> scenes, double frame_delta) {
     world =
         std::make_unique<platform::World>(platform::WorldConfig{assets.path(), std::move(scenes)});
     world->time().set_fixed_frame_delta(frame_delta);
+}
+
+void place_not_a_file(const std::filesystem::path& path, NotAFile kind) {
+    std::filesystem::create_directories(path.parent_path());
+    switch (kind) {
+    case NotAFile::Folder:
+        std::filesystem::create_directory(path);
+        break;
+    case NotAFile::Fifo:
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
+        break;
+    case NotAFile::Device:
+        std::filesystem::create_symlink("/dev/zero", path);
+        break;
+    }
+}
+
+FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    old_limit_ = limit.rlim_cur;
+    limit.rlim_cur = bytes;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = old_limit_;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, old_handler_);
 }
 
 } // namespace testing_support

@@ -4,6 +4,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,6 +41,38 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Things that are not files, put where a reader expects a file.
+enum class NotAFile { Folder, Fifo, Device };
+
+// Creates `kind` at `path` (a device is a link to /dev/zero, which reads without end).
+void place_not_a_file(const std::filesystem::path& path, NotAFile kind);
+
+// Each kind with a name for files of it and the reason readers give for refusing it.
+struct NotAFileCase {
+    NotAFile kind;
+    const char* name;
+    const char* reason;
+};
+inline constexpr NotAFileCase kNotAFileCases[] = {
+    {NotAFile::Folder, "folder", "is a directory, not a file"},
+    {NotAFile::Fifo, "fifo", "is not a regular file"},
+    {NotAFile::Device, "device", "is not a regular file"},
+};
+
+// While alive, no file of this process may grow beyond `bytes`: a write past it fails (EFBIG)
+// instead of raising SIGXFSZ, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    std::uint64_t old_limit_ = 0;
+    void (*old_handler_)(int) = nullptr;
 };
 
 // A world whose scenes and resources live in a temporary folder.

@@ -1,33 +1,24 @@
 #include "common/RandomSource.h"
 
-#include <random>
+#include "platform/engine/random.h"
 
+// The shared library draws from the engine's one random source, so a seeded run repeats
+// its choices too.
 namespace Common::RandomSource {
-namespace {
-
-std::mt19937& generator() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
-}
-
-} // namespace
 
 int Range(int min, int maxExclusive) {
-    if (maxExclusive <= min) {
-        return min;
-    }
-    return std::uniform_int_distribution<int>(min, maxExclusive - 1)(generator());
+    return platform::random_source().range(min, maxExclusive);
 }
 
 float Range(float min, float max) {
     if (max <= min) {
         return min;
     }
-    return std::uniform_real_distribution<float>(min, max)(generator());
+    return platform::random_source().range(min, max);
 }
 
 void Seed(std::uint32_t seed) {
-    generator().seed(seed);
+    platform::random_source().seed(seed);
 }
 
 } // namespace Common::RandomSource

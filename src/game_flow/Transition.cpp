@@ -1,16 +1,11 @@
 #include "game_flow/Transition.h"
 
-#include <algorithm>
-#include <random>
+#include "platform/engine/random.h"
 
 using namespace platform;
 
 void Transition::ApplyColors() {
-    static std::mt19937 random{std::random_device{}()};
-    auto between = [](float a, float b) {
-        std::uniform_real_distribution<float> d(std::min(a, b), std::max(a, b));
-        return d(random);
-    };
+    auto between = [](float a, float b) { return random_source().range(a, b); };
     for (auto& handle : sprites) {
         if (SpriteRenderer* s = handle.get()) {
             s->color = {between(color1.r, color2.r), between(color1.g, color2.g),

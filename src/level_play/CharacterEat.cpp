@@ -1,8 +1,7 @@
 #include "level_play/CharacterEat.h"
 
 #include "platform/engine/log.h"
-
-#include <random>
+#include "platform/engine/random.h"
 
 using namespace platform;
 
@@ -30,9 +29,7 @@ void CharacterEat::Eat() {
         if (eatAnimations.empty()) {
             log_error("CharacterEat", object().name + ": no eatAnimations to play for a bite");
         } else {
-            static std::mt19937 random{std::random_device{}()};
-            std::uniform_int_distribution<std::size_t> pick(0, eatAnimations.size() - 1);
-            play(eatAnimations[pick(random)]);
+            play(eatAnimations[random_source().range(0, static_cast<int>(eatAnimations.size()))]);
         }
     } else if (eatsToFull == 0) {
         play(happyAnimation);

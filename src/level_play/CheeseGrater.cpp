@@ -4,10 +4,9 @@
 #include "level_play/CheeseArea.h"
 #include "level_play/ProgressBar.h"
 #include "platform/engine/log.h"
+#include "platform/engine/random.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
-
-#include <random>
 
 using namespace platform;
 
@@ -26,8 +25,7 @@ void CheeseGrater::Reflect(TypeBuilder<CheeseGrater>& t) {
 REGISTER_COMPONENT(CheeseGrater);
 
 float CheeseGrater::RandomChance() {
-    static std::mt19937 engine{std::random_device{}()};
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(engine);
+    return random_source().value();
 }
 
 std::function<float()> CheeseGrater::drawChance = CheeseGrater::RandomChance;

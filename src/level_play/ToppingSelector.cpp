@@ -8,11 +8,11 @@
 #include "level_play/ToppingArea.h"
 #include "level_play/ToppingButton.h"
 #include "platform/engine/log.h"
+#include "platform/engine/random.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 
 #include <algorithm>
-#include <random>
 
 using namespace platform;
 
@@ -67,8 +67,7 @@ void ToppingSelector::Reflect(TypeBuilder<ToppingSelector>& t) {
 REGISTER_COMPONENT(ToppingSelector);
 
 float ToppingSelector::RandomValue() {
-    static std::mt19937 engine{std::random_device{}()};
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(engine);
+    return random_source().value();
 }
 
 std::function<float()> ToppingSelector::drawRandom = ToppingSelector::RandomValue;

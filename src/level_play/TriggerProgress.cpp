@@ -5,22 +5,13 @@
 #include "level_play/ProgressBar.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/log.h"
+#include "platform/engine/random.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 
 #include <cmath>
-#include <random>
 
 using namespace platform;
-
-namespace {
-
-std::mt19937& random_engine() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
-}
-
-} // namespace
 
 void TriggerProgress::Reflect(TypeBuilder<TriggerProgress>& t) {
     t.field("targetTrigger", &TriggerProgress::targetTrigger)
@@ -246,7 +237,7 @@ void TriggerProgress::run_overkill_effect(float dt) {
     effect->Emit(1);
     splashSoundDelay -= dt;
     if (splashSoundDelay <= 0) {
-        splashSoundDelay = std::uniform_real_distribution<float>(0.2f, 0.3f)(random_engine());
+        splashSoundDelay = random_source().range(0.2f, 0.3f);
         if (AudioManager* audio = AudioManager::instance.get()) {
             audio->PlayRandom(splashSounds);
         }

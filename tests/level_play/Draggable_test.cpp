@@ -123,6 +123,17 @@ TEST_F(DraggableTest, ComingCloseWhileDraggingSnapsWithoutLifting) {
     EXPECT_FALSE(jug.drag->dragCollider->enabled()) << "a snapped item is no longer hit";
 }
 
+// While held, only the snap distance (0.2) snaps; the align distance (0.8) waits for the release.
+TEST_F(DraggableTest, HeldHalfAUnitFromItsTargetItSnapsOnlyOnRelease) {
+    Item jug = make_item("Jug", {-3, 0, 0}, Vector3{3, 0, 0});
+    press_at({-3, 0, 0});
+    drag_to({3.5f, 0, 0}, 120);
+    EXPECT_NEAR(jug.object->transform().position().x, 3.5f, 0.02f);
+    EXPECT_FALSE(jug.drag->IsSnapped());
+    release();
+    EXPECT_TRUE(jug.drag->IsSnapped());
+}
+
 TEST_F(DraggableTest, OnlyOneItemIsHeldUntilReleaseOrOneSecondAfterASnap) {
     Item a = make_item("A", {-3, 0, 0}, Vector3{3, 0, 0});
     Item b = make_item("B", {-3, 2.5f, 0}, Vector3{3, 2.5f, 0});

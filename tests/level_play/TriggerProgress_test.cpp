@@ -161,15 +161,20 @@ TEST_F(TriggerProgressTest, StepModeReachesFullOnTheContactThatLandsWithinTheThr
     }
 }
 
+// "Nearly full" is a share of the meter's maximum: the oven's meter of 3 released at 2.5
+// finishes, released at 0.9 it does not.
 TEST_F(TriggerProgressTest, ReleaseNearlyFullCompletesOneSecondLater) {
     struct Case {
+        float maximum;
         int contact_frames; // of 0.05 s
         bool completes;
     };
-    for (const Case c : {Case{17, true}, Case{14, false}}) {
-        SCOPED_TRACE(testing::Message() << "released at " << c.contact_frames * 0.05);
+    for (const Case c :
+         {Case{1, 17, true}, Case{1, 14, false}, Case{3, 50, true}, Case{3, 18, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "maximum " << c.maximum << ", released at " << c.contact_frames * 0.05);
         recorder->hits = 0;
-        TriggerProgress& m = make_meter();
+        TriggerProgress& m = make_meter([&](TriggerProgress& t) { t.progressMax = c.maximum; });
         press();
         touch(c.contact_frames);
         release_away();

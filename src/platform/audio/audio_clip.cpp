@@ -1,13 +1,12 @@
 #include "platform/audio/audio.h"
 #include "platform/engine/log.h"
+#include "platform/files/files.h"
 
 #include <SDL.h>
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 // stb_vorbis is compiled here, the one place that decodes Ogg Vorbis.
 #pragma GCC diagnostic push
@@ -159,14 +158,13 @@ AudioClip::AudioClip(std::vector<float> samples, int channels, int rate, bool pl
 
 std::shared_ptr<const AudioClip> AudioClip::load(const std::filesystem::path& file, int rate,
                                                  std::string_view origin) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        log_error(kModule, std::string(origin) + ": cannot open the sound file");
+    const files::ReadResult read = files::read_file(file, files::kMaxMediaFileBytes);
+    if (!read.bytes) {
+        log_error(kModule, std::string(origin) + ": the sound file " + read.error);
         return placeholder(rate);
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    return decode(bytes, rate, origin);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(read.bytes->data());
+    return decode({data, read.bytes->size()}, rate, origin);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::placeholder(int rate) {

@@ -1,21 +1,24 @@
 #include "platform/engine/settings.h"
 
-#include "platform/engine/detail/scene_file.h"
+#include "platform/files/files.h"
 
 namespace platform {
 
 void Settings::load(const std::vector<std::filesystem::path>& files,
                     const std::vector<std::string>& overrides) {
     for (const auto& file : files) {
-        const auto text = detail::read_text_file(file);
-        if (!text) {
+        const files::ReadResult read = files::read_file(file, files::kMaxDataFileBytes);
+        if (read.missing) {
             continue;
+        }
+        if (!read.bytes) {
+            throw DataError(file.string() + ": " + read.error);
         }
         Json layer;
         try {
-            layer = Json::parse(*text);
-        } catch (const Json::parse_error& e) {
-            throw DataError(file.string() + ": " + e.what());
+            layer = files::parse_json<Json>(*read.bytes);
+        } catch (const files::JsonSyntaxError& e) {
+            throw DataError(file.string() + ":" + e.what());
         }
         if (!layer.is_object()) {
             throw DataError(file.string() + ": expected an object of settings");
@@ -31,7 +34,11 @@ void Settings::load(const std::vector<std::filesystem::path>& files,
         }
         const std::string key = item.substr(0, eq);
         const std::string value = item.substr(eq + 1);
-        values_[key] = Json::accept(value) ? Json::parse(value) : Json(value);
+        try {
+            values_[key] = files::parse_json<Json>(value);
+        } catch (const files::JsonSyntaxError&) {
+            values_[key] = Json(value);
+        }
     }
 }
 

@@ -12,9 +12,9 @@ namespace platform {
 
 class Settings {
 public:
-    // Reads the layers in order; a later layer's keys win. A missing file is skipped; a
-    // malformed one throws DataError naming it. Overrides are "key=value"; a value that reads
-    // as JSON (a number, true, a quoted string) is taken as such, otherwise as a string.
+    // Reads the layers in order; a later layer's keys win. A missing file is skipped; an
+    // unreadable or malformed one throws DataError naming it. Overrides are "key=value"; a value
+    // that reads as JSON (a number, true, a quoted string) is taken as such, otherwise as a string.
     void load(const std::vector<std::filesystem::path>& files,
               const std::vector<std::string>& overrides);
     // The value of `key`, or `fallback` when it is missing or of another type.

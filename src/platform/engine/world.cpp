@@ -4,6 +4,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread.h"
 #include "platform/engine/reflection.h"
+#include "platform/files/files.h"
 #include "platform/tween/tween.h"
 
 #include <algorithm>
@@ -603,10 +604,27 @@ std::shared_ptr<const Object> World::require_template(const std::string& path) {
     if (auto it = templates_.find(path); it != templates_.end()) {
         return it->second;
     }
-    auto objects = detail::read_object_file(*this, config_.assets / "resources" / (path + ".json"),
-                                            "resources/" + path + ".json");
+    const std::string display_name = "resources/" + path + ".json";
+    if (std::find(templates_reading_.begin(), templates_reading_.end(), path) !=
+        templates_reading_.end()) {
+        std::string chain;
+        for (const std::string& t : templates_reading_) {
+            chain += t + " -> ";
+        }
+        throw DataError(display_name + ": the template places itself (" + chain + path + ")");
+    }
+    templates_reading_.push_back(path);
+    std::vector<std::shared_ptr<Object>> objects;
+    try {
+        objects = detail::read_object_file(*this, config_.assets / "resources" / (path + ".json"),
+                                           display_name);
+    } catch (...) {
+        templates_reading_.pop_back();
+        throw;
+    }
+    templates_reading_.pop_back();
     if (objects.size() != 1) {
-        throw DataError("resources/" + path + ".json: a template holds exactly one root object");
+        throw DataError(display_name + ": a template holds exactly one root object");
     }
     templates_[path] = objects.front();
     return objects.front();
@@ -622,11 +640,12 @@ std::shared_ptr<const Object> World::load_template(const std::string& path) {
 }
 
 std::optional<std::string> World::load_text(const std::string& path) {
-    auto text = detail::read_text_file(config_.assets / "resources" / path);
-    if (!text) {
-        log_error("engine", "resources/" + path + ": cannot read file");
+    files::ReadResult read =
+        files::read_file(config_.assets / "resources" / path, files::kMaxDataFileBytes);
+    if (!read.bytes) {
+        log_error("engine", "resources/" + path + ": " + read.error);
     }
-    return text;
+    return std::move(read.bytes);
 }
 
 } // namespace platform

@@ -206,6 +206,8 @@ private:
     std::vector<std::shared_ptr<SceneLoad>> pending_loads_;
     int scene_index_ = -1;
     std::map<std::string, std::shared_ptr<Object>, std::less<>> templates_;
+    // Templates being read right now, so one that places itself is refused, not read forever.
+    std::vector<std::string> templates_reading_;
 };
 
 } // namespace platform

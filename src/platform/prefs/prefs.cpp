@@ -1,20 +1,16 @@
 #include "platform/prefs/prefs.h"
 
 #include "platform/engine/log.h"
+#include "platform/files/files.h"
 
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace platform::prefs {
 namespace {
@@ -108,62 +104,6 @@ template <class T, class Map> T typed_get(const Map& values, std::string_view ke
     return def;
 }
 
-std::string errno_text(std::string_view step) {
-    return std::string(step) + ": " + std::strerror(errno);
-}
-
-bool write_all(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Replaces `file` with `text` so that a crash at any point leaves either the old or the new
-// content; returns the failed step, or nothing on success.
-std::optional<std::string> write_atomically(const fs::path& file, const std::string& text) {
-    const fs::path temp = fs::path(file).concat(".tmp");
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return errno_text("creating " + temp.string());
-    }
-    std::optional<std::string> error;
-    if (!write_all(fd, text)) {
-        error = errno_text("writing " + temp.string());
-    } else if (::fsync(fd) != 0) {
-        error = errno_text("syncing " + temp.string());
-    }
-    if (::close(fd) != 0 && !error) {
-        error = errno_text("closing " + temp.string());
-    }
-    if (!error && ::rename(temp.c_str(), file.c_str()) != 0) {
-        error = errno_text("renaming " + temp.string());
-    }
-    if (error) {
-        ::unlink(temp.c_str());
-        return error;
-    }
-    // The rename is only durable once the folder entry itself is synced.
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) {
-        return errno_text("opening " + folder.string());
-    }
-    if (::fsync(dir) != 0) {
-        error = errno_text("syncing " + folder.string());
-    }
-    ::close(dir);
-    return error;
-}
-
 // A name beside `file` that no earlier corrupt copy uses.
 fs::path corrupt_name(const fs::path& file) {
     const std::string base = file.string() + ".corrupt-" + std::to_string(std::time(nullptr));
@@ -173,6 +113,13 @@ fs::path corrupt_name(const fs::path& file) {
         candidate = base + "-" + std::to_string(n);
     }
     return candidate;
+}
+
+// Whether the file (a link's target) has no write permission for its owner. Checked on the
+// mode, not with access(), so that a file a parent made read-only stays so for root as well.
+bool read_only(const fs::path& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
 }
 
 // Why `doc` is not a preferences file, or nothing if its shape is right.
@@ -190,39 +137,51 @@ std::optional<std::string> shape_problem(const json& doc) {
 
 } // namespace
 
-PreferencesStore::PreferencesStore(std::filesystem::path file) : file_(std::move(file)) {
+PreferencesStore::PreferencesStore(std::filesystem::path file, Saving saving)
+    : file_(std::move(file)), saving_(saving) {
     load();
 }
 
 void PreferencesStore::load() {
-    std::error_code ec;
-    if (file_.empty() || !fs::exists(file_, ec)) {
+    if (file_.empty()) {
         return;
     }
     const std::string origin = file_.string();
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-        log_error(kModule, origin + ": cannot be read; starting from defaults");
+    const files::ReadResult read = files::read_file(file_, files::kMaxPreferencesBytes);
+    if (read.missing) {
         return;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    in.close();
+    if (!read.bytes) {
+        // What could not be read may still be a child's progress: it is never written over.
+        saving_ = Saving::Never;
+        log_error(kModule, origin + ": " + read.error +
+                               "; starting from defaults, and the file is left as it is");
+        return;
+    }
 
     json doc;
     std::optional<std::string> problem;
     try {
-        doc = json::parse(text);
+        doc = files::parse_json<json>(*read.bytes);
         problem = shape_problem(doc);
-    } catch (const json::parse_error& e) {
+    } catch (const files::JsonSyntaxError& e) {
         problem = std::string("not JSON (") + e.what() + ")";
     }
     if (problem) {
+        std::error_code ec;
         const fs::path aside = corrupt_name(file_);
         fs::rename(file_, aside, ec);
         const std::string kept =
             ec ? "could not move it aside (" + ec.message() + ")" : "moved to " + aside.string();
+        if (ec) {
+            saving_ = Saving::Never;
+        }
         log_error(kModule, origin + ": " + *problem + "; " + kept + "; starting from defaults");
         return;
+    }
+    if (saving_ == Saving::ToFile && read_only(file_)) {
+        saving_ = Saving::Never;
+        log_info(kModule, origin + ": read-only; changes are kept in memory and not saved");
     }
 
     for (const auto& [name, entries] : doc.items()) {
@@ -301,6 +260,9 @@ bool PreferencesStore::save() {
         dirty_ = false;
         return true;
     }
+    if (saving_ == Saving::Never) {
+        return false;
+    }
     json doc = json::object();
     for (const Section& s : kSections) {
         doc[s.name] = json::object();
@@ -308,7 +270,7 @@ bool PreferencesStore::save() {
     for (const auto& [key, value] : values_) {
         doc[kSections[value.index()].name][key] = to_json(value);
     }
-    if (auto error = write_atomically(file_, doc.dump(2) + "\n")) {
+    if (auto error = files::write_atomically(file_, doc.dump(2) + "\n")) {
         // Kept dirty so a later frame retries, e.g. once the folder is back.
         dirty_ = true;
         if (!write_failing_) {
@@ -324,7 +286,7 @@ bool PreferencesStore::save() {
 }
 
 void PreferencesStore::flush_if_dirty() {
-    if (dirty_) {
+    if (dirty_ && saving_ == Saving::ToFile) {
         save();
     }
 }

@@ -6,10 +6,13 @@
 //
 // Every section is optional. A change is on disk by the end of the frame in which it was made
 // (the engine calls flush_if_dirty() after every frame); save() writes at once. Writes are atomic:
-// a temporary file beside the real one is written, synced and renamed over it, so the file on disk
-// is always a complete earlier or later version. A file that cannot be read as this shape is moved
-// aside as "<file>.corrupt-<unix time>" and play starts from defaults; a single value of the wrong
-// type is dropped and the rest kept. Each of these logs one error naming the file.
+// a uniquely named temporary file beside the real one is written, synced and renamed over it, so
+// the file on disk is always a complete earlier or later version; a symbolic link keeps pointing
+// at its target, which is the file replaced. A file that is not JSON of this shape is moved aside
+// as "<file>.corrupt-<unix time>" and play starts from defaults; a single value of the wrong type
+// is dropped and the rest kept. A file that cannot be read at all (no permission, a folder, far
+// too large) is never written: play starts from defaults in memory. A read-only file is read and
+// never written. Each of these logs one line naming the file.
 #pragma once
 
 #include <filesystem>
@@ -22,11 +25,18 @@
 
 namespace platform::prefs {
 
+// Whether a store writes its file.
+enum class Saving {
+    ToFile,
+    // Loads the file but never writes it, e.g. while another copy of the game owns the folder.
+    Never,
+};
+
 class PreferencesStore {
 public:
     // A store persisted at `file` and loaded from it now; an empty path keeps values in memory
     // only.
-    explicit PreferencesStore(std::filesystem::path file);
+    explicit PreferencesStore(std::filesystem::path file, Saving saving = Saving::ToFile);
 
     // The int stored under `key`, or `def` if there is none or the key holds another type.
     int get_int(std::string_view key, int def = 0) const;
@@ -50,6 +60,7 @@ public:
     void delete_all();
 
     // Writes the values to disk now; on failure logs an error, keeps the values and returns false.
+    // A store that does not save returns false at once.
     bool save();
     // Writes the values if they changed since the last successful write.
     void flush_if_dirty();
@@ -61,6 +72,7 @@ private:
     void set(std::string_view key, Value value);
 
     std::filesystem::path file_;
+    Saving saving_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
     // Set while writes keep failing, so a missing folder logs once rather than every frame.

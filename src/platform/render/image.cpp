@@ -1,8 +1,6 @@
 #include "platform/engine/log.h"
+#include "platform/files/files.h"
 #include "platform/render/renderer.h"
-
-#include <fstream>
-#include <iterator>
 
 // stb is compiled here, the one place that decodes and encodes image files.
 #pragma GCC diagnostic push
@@ -59,14 +57,13 @@ std::optional<Image> decode_image(std::span<const std::uint8_t> bytes, std::stri
 }
 
 std::optional<Image> read_image(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        log_error(kModule, path.string() + ": cannot open image file");
+    const files::ReadResult read = files::read_file(path, files::kMaxMediaFileBytes);
+    if (!read.bytes) {
+        log_error(kModule, path.string() + ": the image file " + read.error);
         return std::nullopt;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
-    return decode_image(bytes, path.string());
+    const auto* data = reinterpret_cast<const std::uint8_t*>(read.bytes->data());
+    return decode_image({data, read.bytes->size()}, path.string());
 }
 
 std::vector<std::uint8_t> encode_png(const Image& image) {
@@ -85,11 +82,10 @@ bool write_png(const std::filesystem::path& path, const Image& image) {
         log_error(kModule, path.string() + ": cannot write an empty or malformed image");
         return false;
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    if (!file) {
-        log_error(kModule, path.string() + ": cannot write PNG file");
+    // Atomic, so that a full disk leaves the earlier picture rather than a cut-off one.
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (auto error = files::write_atomically(path, text)) {
+        log_error(kModule, path.string() + ": cannot write PNG file (" + *error + ")");
         return false;
     }
     return true;

@@ -362,6 +362,9 @@ struct BrokenCase {
     const char* message;
 };
 
+const std::string kDeepController =
+    R"({"layers": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+
 class AnimatorBrokenController : public AnimatorTest,
                                  public testing::WithParamInterface<BrokenCase> {};
 
@@ -384,7 +387,12 @@ TEST_P(AnimatorBrokenController, LogsOneErrorNamingTheFileAndDoesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Animator, AnimatorBrokenController,
     testing::Values(
-        BrokenCase{"Missing", "", "absent.controller.json: cannot read file"},
+        BrokenCase{"Missing", "", "absent.controller.json: does not exist"},
+        BrokenCase{"NumberTooLargeForADouble",
+                   "{\"layers\": [{\"states\": [\n  {\"name\": \"A\", \"speed\": 1e999}]}]}",
+                   "test.controller.json:2:26: number overflow parsing '1e999'"},
+        BrokenCase{"NestedTooDeep", kDeepController.c_str(),
+                   "test.controller.json:1:267: nested more than 256 levels deep"},
         BrokenCase{"Syntax", "{\"layers\": [\n  {\"states\": ]}", "test.controller.json:2:"},
         BrokenCase{"NotAList", R"({"layers": 3})", "layers: expected a list"},
         BrokenCase{"NoLayers", R"({"parameters": []})", "missing member 'layers'"},
@@ -400,6 +408,21 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"layers": [{"states": [{"name": "A", "clip": {"duration": 1, "colour": 1}}]}]})",
             "states[0].clip: unknown member 'colour'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AnimatorTest, AControllerThatIsNotAFileIsRefusedWithOneError) {
+    for (const auto& c : testing_support::kNotAFileCases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "animations/" + std::string(c.name) + ".controller.json";
+        const std::string error = path + ": " + c.reason;
+        testing_support::place_not_a_file(world.assets.path() / path, c.kind);
+        LogCapture log;
+        Animator& a = puppet(path);
+        a.Update(0);
+        EXPECT_EQ(a.GetLayerCount(), 0);
+        ASSERT_THAT(log.errors, SizeIs(1));
+        EXPECT_THAT(log.errors[0], HasSubstr(error));
+    }
+}
 
 class AnimatorFlawedController : public AnimatorTest,
                                  public testing::WithParamInterface<BrokenCase> {};
@@ -457,7 +480,7 @@ const std::string kFlawedControllers[][3] = {
         {"time": 2, "method": "Ping"}]}})"),
      "events[0].time: an event time must lie within the clip's duration"},
     {"MissingClipFile", with_state_a("", R"({"name": "B", "clip": "animations/gone.clip.json"})"),
-     "animations/gone.clip.json: cannot read file"},
+     "animations/gone.clip.json: does not exist"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Animator, AnimatorFlawedController, testing::ValuesIn([] {

@@ -9,6 +9,8 @@ using namespace platform;
 using testing::HasSubstr;
 using testing::SizeIs;
 using testing_support::LogCapture;
+using testing_support::NotAFile;
+using testing_support::place_not_a_file;
 using testing_support::TestWorld;
 using testing_support::wav_file;
 
@@ -55,8 +57,9 @@ TEST(AudioClip, IsDecodedOncePerPath) {
 
 struct BadFile {
     const char* name;
-    std::string bytes; // empty: no file at all
+    std::string bytes; // empty: no file at all, or `odd`
     const char* reason;
+    std::optional<NotAFile> odd = std::nullopt;
 };
 
 class BadClipFile : public testing::TestWithParam<BadFile> {};
@@ -66,6 +69,9 @@ TEST_P(BadClipFile, GivesASilentPlaceholderAndOneError) {
     TestWorld world;
     if (!c.bytes.empty()) {
         world.assets.write("audio/bad.snd", c.bytes);
+    }
+    if (c.odd) {
+        place_not_a_file(world.assets.path() / "audio/bad.snd", *c.odd);
     }
     LogCapture log;
     auto& audio = world->system<AudioSystem>();
@@ -83,7 +89,10 @@ TEST_P(BadClipFile, GivesASilentPlaceholderAndOneError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadClipFile,
-    testing::Values(BadFile{"Missing", "", "cannot open"},
+    testing::Values(BadFile{"Missing", "", "does not exist"},
+                    BadFile{"Folder", "", "is a directory", NotAFile::Folder},
+                    BadFile{"Fifo", "", "is not a regular file", NotAFile::Fifo},
+                    BadFile{"Device", "", "is not a regular file", NotAFile::Device},
                     BadFile{"NotASound", "just some text", "not a WAV or Ogg Vorbis"},
                     BadFile{"TruncatedWav", wav_file(0.1).substr(0, 30), "WAV"},
                     BadFile{"BrokenOgg", "OggS and then nonsense", "Ogg Vorbis"}),

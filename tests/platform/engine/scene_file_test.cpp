@@ -125,9 +125,31 @@ void PrintTo(const BrokenFile& c, std::ostream* os) {
     *os << c.name;
 }
 
+// Objects nested as each other's child far deeper than any scene would.
+std::string deeply_nested_children(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) {
+        text += R"({"children": [)";
+    }
+    for (int i = 0; i < depth; ++i) {
+        text += "]}";
+    }
+    return text + "]}";
+}
+const std::string kDeepScene = deeply_nested_children(100000);
+
 class BrokenSceneTest : public testing::TestWithParam<BrokenFile> {
 protected:
     void SetUp() override {
+        world.assets.write(
+            "resources/templates/loop.json",
+            R"({"objects": [{"name": "L", "children": [{"template": "templates/loop"}]}]})");
+        world.assets.write(
+            "resources/templates/ping.json",
+            R"({"objects": [{"name": "Ping", "children": [{"template": "templates/pong"}]}]})");
+        world.assets.write(
+            "resources/templates/pong.json",
+            R"({"objects": [{"name": "Pong", "children": [{"template": "templates/ping"}]}]})");
         world.assets.write("resources/templates/cup.json",
                            R"({"objects": [{"name": "Cup", "children": [{"name": "Handle"}]}]})");
         world.assets.write("resources/templates/broken.json", R"({"objects": [{"name": )");
@@ -203,7 +225,18 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"DuplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})",
                    "the id 'a' is used twice"},
         BrokenFile{"MissingTemplate", R"({"objects": [{"template": "templates/none"}]})",
-                   "resources/templates/none.json: cannot read file"},
+                   "resources/templates/none.json: does not exist"},
+        BrokenFile{"TemplatePlacingItself", R"({"objects": [{"template": "templates/loop"}]})",
+                   "resources/templates/loop.json: the template places itself (templates/loop -> "
+                   "templates/loop)"},
+        BrokenFile{"TemplatesPlacingEachOther", R"({"objects": [{"template": "templates/ping"}]})",
+                   "resources/templates/ping.json: the template places itself (templates/ping -> "
+                   "templates/pong -> templates/ping)"},
+        BrokenFile{"NumberTooLargeForADouble",
+                   "{\"objects\": [\n  {\"transform\": {\"position\": [1e999, 0, 0]}}]}",
+                   "scenes/B.json:2:31: number overflow parsing '1e999'"},
+        BrokenFile{"ChildrenNestedTooDeep", kDeepScene.c_str(),
+                   "scenes/B.json:1:1792: nested more than 256 levels deep"},
         BrokenFile{"BrokenTemplate", R"({"objects": [{"template": "templates/broken"}]})",
                    "resources/templates/broken.json:1:"},
         BrokenFile{"ComponentsOnATemplateInstance",
@@ -234,6 +267,22 @@ INSTANTIATE_TEST_SUITE_P(
             "value: the number is out of range"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A folder, a FIFO or a device where a scene should be is refused at once, without blocking
+// or reading without end.
+TEST(SceneFile, SomethingThatIsNotAFileIsRefusedWithItsName) {
+    for (const auto& c : testing_support::kNotAFileCases) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        testing_support::place_not_a_file(world.assets.path() / "scenes/A.json", c.kind);
+        try {
+            world->open_scene(0);
+            ADD_FAILURE() << "opened a scene that is not a file";
+        } catch (const DataError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("scenes/A.json: ") + c.reason);
+        }
+    }
+}
+
 struct BrokenTemplate {
     const char* name;
     const char* text; // null: no file at all
@@ -262,7 +311,7 @@ TEST_P(LoadTemplateTest, ReturnsNullWithOneErrorNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Templates, LoadTemplateTest,
-    testing::Values(BrokenTemplate{"Missing", nullptr, "cannot read file"},
+    testing::Values(BrokenTemplate{"Missing", nullptr, "does not exist"},
                     BrokenTemplate{"Malformed", "{\"objects\": [", "bad.json:1:"},
                     BrokenTemplate{"TwoRoots", R"({"objects": [{"name": "a"}, {"name": "b"}]})",
                                    "exactly one root object"},

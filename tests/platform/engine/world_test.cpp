@@ -1,5 +1,6 @@
 #include "platform/engine/probe.h"
 #include "platform/engine/reflection.h"
+#include "platform/engine/routine.h"
 #include "platform/engine/world.h"
 #include "test_world.h"
 
@@ -175,6 +176,32 @@ TEST_F(WorldTest, InvocationsRunInDueOrderThenScheduleOrder) {
     world.frames(1);
     std::erase_if(calls(), [](const std::string& c) { return !c.ends_with("Ping"); });
     EXPECT_THAT(calls(), ElementsAre("b:Ping", "b:Ping", "a:Ping"));
+}
+
+// Notes `what` in the probes' journal once `wait` is over.
+Routine note_after(detail::WaitAwaiter wait, std::string what) {
+    co_await wait;
+    TestProbe::calls().push_back(what);
+}
+
+// Within a frame: routines after the physics step, updates, due invocations (by due time),
+// routines (in the order they were started), late updates, then routines at the end of the frame.
+TEST_F(WorldTest, AFrameRunsUpdatesInvocationsAndRoutinesInItsFixedOrder) {
+    Object& o = world->create_object("o");
+    TestProbe& p = probe(o, "p");
+    TestProbe& q = probe(o, "q");
+    world->step();
+    calls().clear();
+    p.start_routine(note_after(end_of_frame(), "routine:end of frame"));
+    p.start_routine(note_after(wait_seconds(0.05), "routine:waited"));
+    q.start_routine(note_after(next_frame(), "routine:next frame"));
+    p.start_routine(note_after(fixed_step(), "routine:fixed step"));
+    p.invoke("Ping", 0.05f);
+    q.invoke("Ping", 0.02f);
+    world->step();
+    EXPECT_THAT(calls(), ElementsAre("routine:fixed step", "p:Update", "q:Update", "q:Ping",
+                                     "p:Ping", "routine:waited", "routine:next frame",
+                                     "p:LateUpdate", "q:LateUpdate", "routine:end of frame"));
 }
 
 TEST_F(WorldTest, InvokingAnUnknownMethodLogsAndSkips) {

@@ -75,6 +75,7 @@ TEST(InputScriptParse, AMalformedLineIsReportedOnceWithItsNumber) {
          "s.input:1: unknown touch phase 'lifted' (began, moved, stationary, ended, canceled)"},
         {"at 1 key", "s.input:1: 'key' takes a key name"},
         {"at 2 down\n\nat 1 up", "s.input:3: time 1 comes before the previous step's"},
+        {"at 1 down\nat 3 up\nat 2 down", "s.input:3: time 2 comes before the previous step's"},
     };
     for (const auto& c : cases) {
         LogCapture log;

@@ -1,12 +1,17 @@
 #include "platform/engine/log.h"
+#include "platform/files/files.h"
 #include "platform/prefs/prefs.h"
+#include "test_world.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform::prefs {
@@ -35,9 +40,7 @@ protected:
         fs::create_directories(dir_);
         file_ = dir_ / "prefs.json";
         set_log_sink([this](LogLevel level, std::string_view, std::string_view message) {
-            if (level == LogLevel::Error) {
-                errors_.emplace_back(message);
-            }
+            (level == LogLevel::Error ? errors_ : lines_).emplace_back(message);
         });
     }
 
@@ -69,6 +72,7 @@ protected:
     fs::path dir_;
     fs::path file_;
     std::vector<std::string> errors_;
+    std::vector<std::string> lines_;
 };
 
 TEST_F(PrefsTest, ValuesFlushedAtFrameEndAreReadByANewStore) {
@@ -134,24 +138,186 @@ TEST_F(PrefsTest, SaveLeavesOnlyTheRealFileHoldingDocumentedJson) {
     EXPECT_EQ(doc["strings"]["name"], "Ada");
 }
 
-TEST_F(PrefsTest, LeftoverTemporaryFileFromACrashIsHarmless) {
+TEST_F(PrefsTest, LeftoverTemporaryFilesFromACrashAreHarmlessAndCleanedAway) {
     write_text(file_, R"({"ints":{"level":4}})");
     write_text(dir_ / "prefs.json.tmp", R"({"ints":{"lev)");
+    write_text(dir_ / "prefs.json.tmp-a1B2c3", R"({"ints":{"lev)");
+    write_text(dir_ / "prefs.json.tmp-notes", "a file of someone else's");
     PreferencesStore store(file_);
     EXPECT_EQ(store.get_int("level"), 4);
     store.set_int("level", 5);
     ASSERT_TRUE(store.save());
-    EXPECT_THAT(files_in_dir(), ::testing::ElementsAre("prefs.json"));
+    files::remove_stray_temporaries(file_);
+    EXPECT_THAT(files_in_dir(), ::testing::ElementsAre("prefs.json", "prefs.json.tmp-notes"));
     EXPECT_EQ(PreferencesStore(file_).get_int("level"), 5);
+}
+
+// What cannot be read may be a child's progress: it is never written over, and play goes on
+// from defaults in memory.
+TEST_F(PrefsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& file);
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& file) { fs::create_directory(file); }, "is a directory"},
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+         "is not a regular file"},
+        {"far too large",
+         [](const fs::path& file) {
+             write_text(file, R"({"ints":{"level":4}})");
+             fs::resize_file(file, files::kMaxPreferencesBytes + 1);
+         },
+         "is larger than"},
+        {"no permission to read",
+         [](const fs::path& file) {
+             write_text(file, R"({"ints":{"level":4}})");
+             fs::permissions(file, fs::perms::none);
+         },
+         "cannot be read (Permission denied)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string_view(c.name) == "no permission to read" && ::geteuid() == 0) {
+            continue; // root reads every file
+        }
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        errors_.clear();
+        c.make(file_);
+        const fs::file_status before = fs::status(file_);
+        const auto size = fs::is_regular_file(before) ? fs::file_size(file_) : 0;
+
+        PreferencesStore store(file_);
+        EXPECT_EQ(store.get_int("level", 1), 1);
+        store.set_int("level", 6);
+        EXPECT_FALSE(store.save());
+        store.flush_if_dirty();
+        EXPECT_EQ(store.get_int("level"), 6);
+        ASSERT_THAT(errors_, SizeIs(1));
+        EXPECT_THAT(errors_[0], HasSubstr(file_.string() + ": " + c.error));
+        EXPECT_EQ(fs::status(file_).type(), before.type());
+        if (fs::is_regular_file(before)) {
+            EXPECT_EQ(fs::file_size(file_), size);
+            fs::permissions(file_, fs::perms::owner_all);
+            EXPECT_EQ(read_text(file_).substr(0, 20), R"({"ints":{"level":4}})");
+        }
+        EXPECT_TRUE(corrupt_copies().empty());
+    }
+}
+
+TEST_F(PrefsTest, AReadOnlyFileIsReadAndKeptUnwrittenWithOneLine) {
+    const std::string text = R"({"ints":{"level":4}})";
+    write_text(file_, text);
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read);
+    PreferencesStore store(file_);
+    EXPECT_EQ(store.get_int("level"), 4);
+    store.set_int("level", 5);
+    EXPECT_FALSE(store.save());
+    store.flush_if_dirty();
+    EXPECT_EQ(store.get_int("level"), 5);
+    EXPECT_EQ(read_text(file_), text);
+    EXPECT_THAT(errors_, SizeIs(0));
+    ASSERT_THAT(lines_, SizeIs(1));
+    EXPECT_THAT(lines_[0], HasSubstr(file_.string() + ": read-only"));
+}
+
+TEST_F(PrefsTest, ALinkedFileIsWrittenThroughTheLink) {
+    fs::create_directories(dir_ / "elsewhere");
+    write_text(dir_ / "elsewhere/real.json", R"({"ints":{"level":4}})");
+    fs::permissions(dir_ / "elsewhere/real.json", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("elsewhere/real.json", file_);
+    PreferencesStore store(file_);
+    EXPECT_EQ(store.get_int("level"), 4);
+    store.set_int("level", 5);
+    ASSERT_TRUE(store.save());
+    EXPECT_TRUE(fs::is_symlink(file_));
+    EXPECT_EQ(PreferencesStore(dir_ / "elsewhere/real.json").get_int("level"), 5);
+    EXPECT_EQ(fs::status(dir_ / "elsewhere/real.json").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_THAT(files_in_dir(), ::testing::ElementsAre("elsewhere", "prefs.json"));
+}
+
+// A file-size limit makes the write of the new file fail part-way.
+TEST_F(PrefsTest, ASaveCutShortLeavesTheOldFileByteIdentical) {
+    {
+        PreferencesStore store(file_);
+        store.set_int("level", 4);
+        store.set_string("name", "Ada");
+        ASSERT_TRUE(store.save());
+    }
+    const std::string before = read_text(file_);
+    PreferencesStore store(file_);
+    store.set_string("story", std::string(100000, 'x'));
+
+    bool saved = true;
+    {
+        testing_support::FileSizeLimit limit(4096);
+        saved = store.save();
+    }
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(read_text(file_), before);
+    EXPECT_THAT(files_in_dir(), ::testing::ElementsAre("prefs.json"));
+    ASSERT_THAT(errors_, SizeIs(1));
+    EXPECT_THAT(errors_[0], HasSubstr("File too large"));
+}
+
+// Two writers on one file (each with its own temporary file) never leave a reader a torn or
+// invalid file, and neither write fails.
+TEST_F(PrefsTest, TwoProcessesSavingInALoopOnlyEverLeaveValidFiles) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::vector<pid_t> writers;
+    for (int id = 0; id < 2; ++id) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            PreferencesStore store(file_);
+            int failed = 0;
+            for (int n = 0; std::chrono::steady_clock::now() < until; ++n) {
+                store.set_int("writer", id);
+                store.set_int("count", n);
+                store.set_string("padding", std::string(4000, static_cast<char>('a' + id)));
+                failed += store.save() ? 0 : 1;
+            }
+            ::_exit(failed == 0 ? 0 : 1);
+        }
+        writers.push_back(pid);
+    }
+    int snapshots = 0;
+    int invalid = 0;
+    while (!fs::exists(file_) && std::chrono::steady_clock::now() < until) {
+        // until the first save
+    }
+    while (std::chrono::steady_clock::now() < until) {
+        const std::string text = read_text(file_);
+        ++snapshots;
+        invalid += nlohmann::json::accept(text) ? 0 : 1;
+    }
+    for (pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer's save failed";
+    }
+    EXPECT_GT(snapshots, 0);
+    EXPECT_EQ(invalid, 0) << "of " << snapshots << " snapshots";
+    EXPECT_THAT(files_in_dir(), ::testing::ElementsAre("prefs.json"));
 }
 
 TEST_F(PrefsTest, CorruptFileIsKeptAsideReportedOnceAndPlayStartsFromDefaults) {
     const std::vector<std::string> corrupt = {
-        "",          "not json at all", R"({"ints":{"level":3})",
-        "[1, 2, 3]", R"({"ints": 5})",  R"({"strings": ["a"]})",
+        "",
+        "not json at all",
+        R"({"ints":{"level":3})",
+        "[1, 2, 3]",
+        R"({"ints": 5})",
+        R"({"strings": ["a"]})",
+        R"({"floats":{"x":1e999}})",
+        R"({"ints":{"a":)" + std::string(100000, '[') + std::string(100000, ']') + "}}",
     };
     for (const std::string& text : corrupt) {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 40));
         for (const fs::path& old : corrupt_copies()) {
             fs::remove(old);
         }

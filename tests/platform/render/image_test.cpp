@@ -1,7 +1,9 @@
 #include "platform/render/renderer.h"
 #include "render_test_support.h"
+#include "test_world.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace platform::render::testing {
@@ -38,6 +40,30 @@ TEST(PngFiles, WriteThenReadGivesTheSamePixels) {
 
     ASSERT_TRUE(read);
     EXPECT_EQ(read->rgba, sample_image().rgba);
+}
+
+// A screenshot that cannot be written whole (here a file-size limit, as on a full disk) leaves
+// the earlier picture as it was, and no part of the new one.
+TEST(PngFiles, AWriteCutShortLeavesTheEarlierFileWhole) {
+    testing_support::TempDir dir;
+    const std::filesystem::path path = dir.path() / "shot.png";
+    dir.write("shot.png", "the earlier picture");
+    Image big{256, 256, std::vector<std::uint8_t>(256 * 256 * 4)};
+    for (std::size_t i = 0; i < big.rgba.size(); ++i) {
+        big.rgba[i] = static_cast<std::uint8_t>(i * 7919 % 251);
+    }
+    ErrorCapture capture;
+    {
+        testing_support::FileSizeLimit limit(1024);
+        EXPECT_FALSE(write_png(path, big));
+    }
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the earlier picture");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    ASSERT_EQ(capture.errors.size(), 1u);
+    EXPECT_NE(capture.errors[0].find("File too large"), std::string::npos);
 }
 
 TEST(PngFiles, BadInputLogsOneErrorNamingItsOrigin) {

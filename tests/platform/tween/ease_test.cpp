@@ -110,6 +110,48 @@ TEST_P(EaseCurve, InIsSlowFirstOutIsFastFirstInOutIsHalfwayAtHalfTime) {
 INSTANTIATE_TEST_SUITE_P(Ease, EaseCurve, ::testing::ValuesIn(kCurves),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Values worked out by hand from each curve's formula, so a wrong constant or a swapped
+// curve shows even where the shape is right.
+TEST(EaseValue, MatchesTheFormulaAtKnownPoints) {
+    const struct {
+        Ease ease;
+        float t;
+        float value;
+    } points[] = {
+        {Ease::Linear, 0.3f, 0.3f},
+        {Ease::InSine, 0.5f, 0.2928932f},
+        {Ease::OutSine, 0.5f, 0.7071068f},
+        {Ease::InOutSine, 0.25f, 0.1464466f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InOutQuad, 0.75f, 0.875f},
+        {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InOutCubic, 0.25f, 0.0625f},
+        {Ease::InQuart, 0.5f, 0.0625f},
+        {Ease::OutQuart, 0.5f, 0.9375f},
+        {Ease::InQuint, 0.5f, 0.03125f},
+        {Ease::OutQuint, 0.5f, 0.96875f},
+        {Ease::InExpo, 0.5f, 0.03125f},
+        {Ease::OutExpo, 0.5f, 0.96875f},
+        {Ease::InOutExpo, 0.25f, 0.015625f},
+        {Ease::InCirc, 0.5f, 0.1339746f},
+        {Ease::OutCirc, 0.5f, 0.8660254f},
+        {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::OutBack, 0.5f, 1.0876975f},
+        {Ease::InElastic, 0.5f, -0.015625f},
+        {Ease::OutElastic, 0.5f, 1.015625f},
+        {Ease::InBounce, 0.5f, 0.234375f},
+        {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::InOutBounce, 0.25f, 0.1171875f},
+    };
+    for (const auto& p : points) {
+        EXPECT_NEAR(ease(p.ease, p.t), p.value, 1e-5f)
+            << "curve " << static_cast<int>(p.ease) << " at " << p.t;
+    }
+}
+
 TEST(EaseName, UnknownOrDifferentlySpelledNamesAreNotCurves) {
     for (const char* name : {"", "InQuad", "quad", "in_quad", "inoutquad", "inOutQuads", "out"}) {
         EXPECT_EQ(ease_from_name(name), std::nullopt) << name;

@@ -457,6 +457,25 @@ Layer read_layer(const Json& j, std::size_t index, const Controller& controller,
     return layer;
 }
 
+} // namespace
+
+const Key& key_at(const Track& track, float time) {
+    const auto next = std::upper_bound(track.keys.begin(), track.keys.end(), time,
+                                       [](float t, const Key& k) { return t < k.time; });
+    return next == track.keys.begin() ? *next : *(next - 1);
+}
+
+Vector4 value_at(const Track& track, float time) {
+    const Key& from = key_at(track, time);
+    if (from.interpolation == Interpolation::Step || &from == &track.keys.back() ||
+        time <= from.time) {
+        return from.value;
+    }
+    const Key& to = *(&from + 1);
+    const float u = tween::ease(from.ease, (time - from.time) / (to.time - from.time));
+    return from.value + (to.value - from.value) * u;
+}
+
 std::shared_ptr<const Controller> read_controller(const std::filesystem::path& assets,
                                                   const std::string& path) {
     const Json doc = read_document(assets / path, path);
@@ -475,25 +494,6 @@ std::shared_ptr<const Controller> read_controller(const std::filesystem::path& a
         ctx.fail("a controller needs at least one layer");
     }
     return controller;
-}
-
-} // namespace
-
-const Key& key_at(const Track& track, float time) {
-    const auto next = std::upper_bound(track.keys.begin(), track.keys.end(), time,
-                                       [](float t, const Key& k) { return t < k.time; });
-    return next == track.keys.begin() ? *next : *(next - 1);
-}
-
-Vector4 value_at(const Track& track, float time) {
-    const Key& from = key_at(track, time);
-    if (from.interpolation == Interpolation::Step || &from == &track.keys.back() ||
-        time <= from.time) {
-        return from.value;
-    }
-    const Key& to = *(&from + 1);
-    const float u = tween::ease(from.ease, (time - from.time) / (to.time - from.time));
-    return from.value + (to.value - from.value) * u;
 }
 
 std::shared_ptr<const Controller> load_controller(const std::filesystem::path& assets,

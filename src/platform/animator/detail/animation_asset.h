@@ -121,6 +121,10 @@ struct Controller {
 std::shared_ptr<const Controller> load_controller(const std::filesystem::path& assets,
                                                   const std::string& display_name);
 
+// Reads the controller at `path` afresh, past the cache; throws DataError naming the file.
+std::shared_ptr<const Controller> read_controller(const std::filesystem::path& assets,
+                                                  const std::string& path);
+
 // Whether a state hook of this name is registered.
 bool state_hook_exists(std::string_view name);
 

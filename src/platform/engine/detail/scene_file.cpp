@@ -2,10 +2,9 @@
 
 #include "platform/engine/reflection.h"
 #include "platform/engine/world.h"
+#include "platform/files/files.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace platform::detail {
 
@@ -251,39 +250,18 @@ void remap_tree(Object& o, const RemapContext& remap) {
 } // namespace
 
 std::optional<std::string> read_text_file(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return files::read_file(file, files::kMaxDataFileBytes).bytes;
 }
 
 Json read_json_file(const std::filesystem::path& file, const std::string& display_name) {
-    const auto text = read_text_file(file);
-    if (!text) {
-        throw DataError(display_name + ": cannot read file");
+    const files::ReadResult read = files::read_file(file, files::kMaxDataFileBytes);
+    if (!read.bytes) {
+        throw DataError(display_name + ": " + read.error);
     }
     try {
-        return Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        // The parser counts bytes; authors look for lines and columns.
-        int line = 1, column = 1;
-        for (std::size_t i = 0; i + 1 < e.byte && i < text->size(); ++i) {
-            if ((*text)[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        if (auto pos = what.find("syntax error"); pos != std::string::npos) {
-            what = what.substr(pos);
-        }
-        throw DataError(display_name + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                        ": " + what);
+        return files::parse_json<Json>(*read.bytes);
+    } catch (const files::JsonSyntaxError& e) {
+        throw DataError(display_name + ":" + e.what());
     }
 }
 

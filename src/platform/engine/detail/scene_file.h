@@ -12,10 +12,10 @@
 
 namespace platform::detail {
 
-// The whole file, or nullopt when it cannot be read.
+// The whole file, or nullopt when it is no regular file, cannot be read or is too large.
 std::optional<std::string> read_text_file(const std::filesystem::path& file);
 // Reads and parses a JSON file; throws DataError naming `display_name` (and line:column for
-// a syntax error).
+// a syntax error, a number out of range or too deep a nesting).
 Json read_json_file(const std::filesystem::path& file, const std::string& display_name);
 // Reads an object file into root objects that are not yet in the world (no callbacks run).
 // Throws DataError naming `display_name` and where the problem is.

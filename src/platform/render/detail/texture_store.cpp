@@ -1,6 +1,7 @@
 #include "platform/render/detail/texture_store.h"
 
 #include "platform/engine/log.h"
+#include "platform/files/files.h"
 
 #include <algorithm>
 #include <bit>
@@ -161,10 +162,17 @@ SpriteId TextureStore::load_sprite(const std::filesystem::path& path) {
     if (const auto found = by_path_.find("svg:" + origin); found != by_path_.end()) {
         return found->second;
     }
+    // Read by us, so that a folder or a FIFO in its place is refused rather than waited on.
+    const files::ReadResult read = files::read_file(origin, files::kMaxMediaFileBytes);
     GError* error = nullptr;
-    RsvgHandle* svg = rsvg_handle_new_from_file(origin.c_str(), &error);
+    RsvgHandle* svg =
+        read.bytes ? rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(read.bytes->data()),
+                                               read.bytes->size(), &error)
+                   : nullptr;
     SpriteId id;
-    if (svg == nullptr) {
+    if (!read.bytes) {
+        id = placeholder(origin, "the SVG file " + read.error);
+    } else if (svg == nullptr) {
         id = placeholder(origin, std::string("cannot load SVG (") +
                                      (error != nullptr ? error->message : "unknown error") + ")");
         g_clear_error(&error);

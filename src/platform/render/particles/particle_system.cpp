@@ -1,6 +1,7 @@
 #include "platform/render/particles/particle_system.h"
 
 #include "platform/engine/log.h"
+#include "platform/engine/random.h"
 #include "platform/engine/world.h"
 
 #include <algorithm>
@@ -267,7 +268,7 @@ void ParticleSystem::fire_bursts(float after, float up_to) {
 
 float ParticleSystem::unit() {
     if (!live_.seeded) {
-        live_.random.seed(seed != 0 ? seed : std::random_device{}());
+        live_.random.seed(seed != 0 ? seed : random_source().bits());
         live_.seeded = true;
     }
     // 24 random bits make every float in [0, 1) equally likely, the same on every library.

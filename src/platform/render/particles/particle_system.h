@@ -123,7 +123,8 @@ public:
     // Live particles at most; emission beyond it is dropped.
     int maxParticles = 200;
     bool useUnscaledTime = false;
-    // Seed of the random picks, so an effect repeats exactly; 0 picks a fresh seed.
+    // Seed of the random picks, so an effect repeats exactly; 0 draws one from the game's random
+    // source.
     std::uint32_t seed = 0;
 
     // Starts the emission cycle (its time-0 bursts fire now); nothing when already playing.

@@ -29,12 +29,22 @@ int sorting_layer_index(std::string_view name) {
     }
     static std::set<std::string, std::less<>> reported;
     if (reported.insert(std::string(name)).second) {
-        log_error("render", "unknown sorting layer '" + std::string(name) + "'");
+        log_error("render",
+                  "unknown sorting layer '" + std::string(name) + "'; drawn in \"Default\"");
     }
-    return sorting_layer_index("Default");
+    // The list always holds "Default" (set_sorting_layers sees to it).
+    return static_cast<int>(std::find(layers.begin(), layers.end(), "Default") - layers.begin());
 }
 
 void set_sorting_layers(std::vector<std::string> names) {
+    if (std::find(names.begin(), names.end(), "Default") == names.end()) {
+        throw DataError("sortingLayers: the list of sorting layers must hold \"Default\"");
+    }
+    for (auto it = names.begin(); it != names.end(); ++it) {
+        if (std::find(names.begin(), it, *it) != it) {
+            throw DataError("sortingLayers: \"" + *it + "\" is listed twice");
+        }
+    }
     sorting_layers() = std::move(names);
 }
 

@@ -23,7 +23,8 @@ class Camera;
 // The index of a named sorting layer (later layers draw on top); unknown names log once and
 // read as "Default".
 int sorting_layer_index(std::string_view name);
-// Sets the sorting layers, bottom first (from the game's settings).
+// Sets the sorting layers, bottom first (from the game's settings). Throws DataError when the
+// list lacks "Default" or names a layer twice, and keeps the layers it had.
 void set_sorting_layers(std::vector<std::string> names);
 
 // How a sprite reacts to sprite masks.
