@@ -188,7 +188,7 @@ TEST_F(SpriteBatching, SpriteAtSteadySizeIsRasterisedOnce) {
 
     EXPECT_EQ(frame_at(40), 1);
     EXPECT_EQ(frame_at(40), 0);
-    EXPECT_EQ(frame_at(50), 0); // same size bucket
+    EXPECT_EQ(frame_at(41), 0); // same size step
     EXPECT_EQ(frame_at(20), 1);
     EXPECT_EQ(frame_at(40), 0);
 }
