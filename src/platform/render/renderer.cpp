@@ -242,6 +242,13 @@ void Renderer::draw_quad(const QuadDraw& quad) {
         screen_px = {glm::length(to_screen(corners[1]) - origin) / std::abs(quad.uv.width),
                      glm::length(to_screen(corners[3]) - origin) / std::abs(quad.uv.height)};
     }
+    const std::uint8_t tint[4] = {to_byte(quad.tint.r * quad.tint.a),
+                                  to_byte(quad.tint.g * quad.tint.a),
+                                  to_byte(quad.tint.b * quad.tint.a), to_byte(quad.tint.a)};
+    // A fully transparent tint adds nothing, and marks no mask (masks skip clear pixels).
+    if (tint[3] == 0) {
+        return;
+    }
     const detail::TextureView view = state_->textures.texture_for(quad.sprite, screen_px);
     if (view.texture == 0) {
         return;
@@ -275,9 +282,6 @@ void Renderer::draw_quad(const QuadDraw& quad) {
         }
     }
 
-    const std::uint8_t tint[4] = {to_byte(quad.tint.r * quad.tint.a),
-                                  to_byte(quad.tint.g * quad.tint.a),
-                                  to_byte(quad.tint.b * quad.tint.a), to_byte(quad.tint.a)};
     // Texture rows run from the image's top, uv from its bottom.
     const float u0 = quad.uv.x + quad.uv.width * s0;
     const float u1 = quad.uv.x + quad.uv.width * s1;
