@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <deque>
 #include <epoxy/gl.h>
 #include <unordered_map>
@@ -34,6 +33,8 @@ std::uint8_t to_byte(float value) {
 // At most this many frames wait for the GPU; the next one waits for the oldest to finish.
 // Without the limit the driver queues frames, and their memory, without bound.
 constexpr std::size_t kFramesInFlight = 2;
+// The picture cache holds this many screens of pixels unless told otherwise.
+constexpr std::size_t kCachedScreens = 8;
 
 // The area of a convex polygon in normalised device coordinates that lies on screen.
 float area_on_screen(std::vector<Vector2> polygon) {
@@ -79,6 +80,10 @@ std::pair<float, float> fraction_of_side(float lo, float hi, float start, float 
 } // namespace
 
 struct Renderer::State {
+    State(Display& display, const RendererConfig& config)
+        : display(display), textures(config.assets_root, config.raster_cache_bytes),
+          raster_cache_bytes(config.raster_cache_bytes) {}
+
     Display& display;
     detail::TextureStore textures;
     detail::QuadBatcher batcher;
@@ -89,6 +94,8 @@ struct Renderer::State {
     FrameStats last_stats;
     // Normalised screen area the frame's quads cover so far.
     float fill = 0;
+    // The configured picture cache limit; 0 follows the drawable's size.
+    std::size_t raster_cache_bytes;
     // One fence per frame queued for the GPU, oldest first.
     std::deque<GLsync> in_flight;
     bool fences = true;
@@ -136,15 +143,7 @@ struct Renderer::State {
 };
 
 std::unique_ptr<Renderer> Renderer::create(Display& display, const RendererConfig& config) {
-    auto state = std::unique_ptr<State>(
-        new State{display,
-                  detail::TextureStore(config.assets_root, config.raster_cache_bytes),
-                  {},
-                  {},
-                  {},
-                  {},
-                  Matrix4(1.0f),
-                  {}});
+    auto state = std::make_unique<State>(display, config);
     if (!state->batcher.init()) {
         return nullptr;
     }
@@ -201,12 +200,17 @@ TextLabel Renderer::render_text(std::string_view rich_text, const TextStyle& sty
 
 void Renderer::begin_frame(const Color& clear) {
     state_->wait_for_frames(kFramesInFlight);
+    state_->viewport = {0, 0, state_->display.drawable_width(), state_->display.drawable_height()};
+    if (state_->raster_cache_bytes == 0) {
+        state_->textures.set_raster_cache_bytes(kCachedScreens * 4 *
+                                                static_cast<std::size_t>(state_->viewport.width) *
+                                                static_cast<std::size_t>(state_->viewport.height));
+    }
     for (const std::string& key : state_->textures.next_frame()) {
         state_->labels.erase(key);
     }
     state_->batcher.clear();
     state_->fill = 0;
-    state_->viewport = {0, 0, state_->display.drawable_width(), state_->display.drawable_height()};
     state_->view_projection = Matrix4(1.0f);
     glViewport(0, 0, state_->viewport.width, state_->viewport.height);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
@@ -314,16 +318,18 @@ void Renderer::end_frame() {
 Image Renderer::read_pixels() const {
     const int width = state_->display.drawable_width();
     const int height = state_->display.drawable_height();
-    std::vector<std::uint8_t> bottom_up(static_cast<std::size_t>(width) * height * 4);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL reads from the bottom row up; turned over in place, since a frame is megabytes.
     const std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> top_down(bottom_up.size());
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(&top_down[y * row], &bottom_up[(height - 1 - y) * row], row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
     }
-    return detail::unpremultiply(width, height, std::move(top_down));
+    return detail::unpremultiply(width, height, std::move(pixels));
 }
 
 FrameStats Renderer::stats() const {

@@ -410,6 +410,7 @@ std::optional<TextureStore::Raster> TextureStore::rasterise(Entry& entry, int bu
 std::vector<std::string> TextureStore::next_frame() {
     ++frame_;
     rasterised_ = 0;
+    evict();
     std::vector<std::string> dropped;
     for (Entry& entry : entries_) {
         if (entry.kind == Kind::Label && entry.last_used + kLabelLifetimeFrames < frame_) {

@@ -65,6 +65,8 @@ public:
     std::vector<std::string> next_frame();
     // SVG textures rasterised since the last next_frame.
     int rasterised_this_frame() const { return rasterised_; }
+    // Changes the raster cache limit; the cache shrinks to it as rasters go undrawn.
+    void set_raster_cache_bytes(std::size_t bytes) { raster_cache_bytes_ = bytes; }
     // Bytes of SVG rasters held.
     std::size_t raster_bytes() const { return raster_bytes_; }
 
