@@ -4,6 +4,8 @@ BUILD := build
 ASAN_BUILD := build-asan
 JOBS := $(shell nproc)
 CMAKE_FLAGS ?=
+# Our own builds and CI treat warnings as errors; a plain CMake build does not.
+PROJECT_FLAGS := -DPIZZERIA_WERROR=ON
 
 # With a display the game opens a window; without one it plays the first level by itself
 # and saves its last frame.
@@ -39,8 +41,9 @@ $(BUILD)/.bootstrapped: scripts/bootstrap
 	@mkdir -p $(BUILD)
 	@touch $@
 
-$(BUILD)/build.ninja: | $(BUILD)/.bootstrapped
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+# Configured again when this file changes, so that its project flags reach old build folders.
+$(BUILD)/build.ninja: Makefile | $(BUILD)/.bootstrapped
+	cmake -S . -B $(BUILD) -G Ninja $(PROJECT_FLAGS) $(CMAKE_FLAGS)
 
 build: $(BUILD)/.bootstrapped $(BUILD)/build.ninja
 	ninja -C $(BUILD) -j$(JOBS)
@@ -67,11 +70,12 @@ test-unit: build
 	$(TEST_ENV) ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 # Unoptimised: GCC's flow warnings misfire inside the standard library when sanitizers and
-# optimisation meet, and warnings are errors.
+# optimisation meet, and warnings are errors. Only the test program is built: nothing else
+# runs under the sanitizers.
 test-asan: $(BUILD)/.bootstrapped
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DPIZZERIA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
-		$(CMAKE_FLAGS) >/dev/null
-	$(SANITIZER_ENV) ninja -C $(ASAN_BUILD) -j$(JOBS)
+		$(PROJECT_FLAGS) $(CMAKE_FLAGS) >/dev/null
+	$(SANITIZER_ENV) ninja -C $(ASAN_BUILD) -j$(JOBS) pizzeria_tests
 	$(SANITIZER_TEST_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
 # The end-to-end script finds the program to play in the environment variable PIZZERIA.

@@ -1,5 +1,7 @@
 // Frame cost of the shipped level scene, headless at 1280x720 on the software rasteriser:
-// update alone, update plus drawing, scene load time, start-up to first frame, peak memory.
+// update alone, update plus drawing, scene load time, start-up to first frame, peak memory,
+// and the screen fill of every stage, then the targets against a bare SDL2 + GL program
+// measured in the same run (clearing and swapping, in this process and as bare_gl).
 // Run: build/bench_scenes [frames]
 #include "game_flow/StartMenu.h"
 #include "level_play/Draggable.h"
@@ -16,8 +18,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <epoxy/gl.h>
+#include <fcntl.h>
+#include <fstream>
 #include <numeric>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace platform;
@@ -56,21 +64,143 @@ void complete_current_stage() {
 }
 
 // Plays frames of the level, winning each stage once its objects are in, and times each one.
-std::vector<double> time_frames(World& world, int frames, bool draw) {
-    std::vector<double> samples;
-    samples.reserve(frames);
-    for (int i = 0; i < frames; ++i) {
+// Drawn frames are swapped and finished inside the time, as a bare frame is.
+void time_frames(World& world, render::Display* display, int first, int frames,
+                 std::vector<double>& samples) {
+    for (int i = first; i < first + frames; ++i) {
         if (i % 150 == 149) {
             complete_current_stage();
         }
         const auto start = Clock::now();
         world.step();
-        if (draw) {
+        if (display) {
+            display->swap();
             glFinish();
         }
         samples.push_back(ms_since(start));
     }
-    return samples;
+}
+
+// The bare program's frame: clear and swap, finished.
+void time_bare_frames(render::Display& display, int frames, std::vector<double>& samples) {
+    for (int i = 0; i < frames; ++i) {
+        const auto start = Clock::now();
+        glClearColor(0.95f, 0.87f, 0.72f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        display.swap();
+        glFinish();
+        samples.push_back(ms_since(start));
+    }
+}
+
+std::filesystem::path program_dir() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
+// A line of /proc/<pid>/status in MB ("VmRSS:", "VmHWM:"); 0 once the process is gone.
+double status_mb(pid_t pid, const std::string& key) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0) {
+            return std::atof(line.c_str() + key.size()) / 1024.0;
+        }
+    }
+    return 0;
+}
+
+// A program run to its end: its wall time, its peak memory, and its resident memory sampled
+// every 20 ms. The peak is read from the process itself: the rusage of a child started from
+// this process would report this process's peak when that is higher.
+struct Run {
+    double ms = 0;
+    double peak_mb = 0;
+    std::vector<double> resident_mb;
+    bool ok = false;
+};
+
+Run run_program(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    Run run;
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return run;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+        run.resident_mb.push_back(status_mb(pid, "VmRSS:"));
+        run.peak_mb = std::max(run.peak_mb, status_mb(pid, "VmHWM:"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    run.ms = ms_since(start);
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// One row of the targets table.
+void target_row(const char* measure, double ours, double bare, const char* unit, const char* target,
+                bool met) {
+    if (bare > 0) {
+        std::printf("| %s | %.2f %s | %.2f %s | %.2fx | %s | %s |\n", measure, ours, unit, bare,
+                    unit, ours / bare, target, met ? "yes" : "NO");
+    } else {
+        std::printf("| %s | %.2f %s | | | %s | %s |\n", measure, ours, unit, target,
+                    met ? "yes" : "NO");
+    }
+}
+
+// The largest screen fill of the frames drawn while each stage is current, and of the menu
+// (its opening fade, a full-screen overlay over the whole menu, apart).
+std::vector<std::pair<std::string, float>> stage_fills(World& world, render::Renderer& renderer) {
+    constexpr int kFadeFrames = 30;
+    std::vector<std::pair<std::string, float>> fills;
+    world.open_scene(0);
+    float fade = 0;
+    float menu = 0;
+    for (int i = 0; i < 150; ++i) {
+        world.step();
+        float& fill = i < kFadeFrames ? fade : menu;
+        fill = std::max(fill, renderer.stats().fill);
+    }
+    fills.emplace_back("menu", menu);
+    fills.emplace_back("menu, its first half second (opening fade)", fade);
+    world.open_scene(1);
+    world.step();
+    LevelManager* level = LevelManager::instance.get();
+    if (!level) {
+        return fills;
+    }
+    for (int stage = 0; stage < static_cast<int>(level->levelStages.size()); ++stage) {
+        float fill = 0;
+        for (int i = 0; i < 150 && level->stageIndex == stage; ++i) {
+            world.step();
+            fill = std::max(fill, renderer.stats().fill);
+        }
+        fills.emplace_back("stage " + std::to_string(stage) + " " + level->GetStageName(stage),
+                           fill);
+        complete_current_stage();
+        for (int i = 0; i < 600 && level->stageIndex == stage; ++i) {
+            world.step();
+        }
+    }
+    return fills;
 }
 
 // The menu with its level map open, a finger swiping the row of tiles back and forth.
@@ -142,10 +272,22 @@ int main(int argc, char** argv) {
         world.open_scene(1);
         loads.push_back(ms_since(start));
     }
-    const Summary with_draw = summarise(time_frames(world, frames, true));
+    // Level frames and bare frames in alternating rounds, so that changes in machine load hit
+    // both alike.
+    constexpr int kRounds = 3;
+    std::vector<double> drawn_samples, bare_samples, update_samples;
+    for (int round = 0; round < kRounds; ++round) {
+        time_frames(world, display.get(), round * frames / kRounds, frames / kRounds,
+                    drawn_samples);
+        time_bare_frames(*display, frames / kRounds, bare_samples);
+    }
+    const Summary with_draw = summarise(drawn_samples);
+    const Summary bare = summarise(bare_samples);
+    const std::vector<std::pair<std::string, float>> fills = stage_fills(world, *renderer);
     world.open_scene(1);
     world.remove_hooks(drawing);
-    const Summary update_only = summarise(time_frames(world, frames, false));
+    time_frames(world, nullptr, 0, frames, update_samples);
+    const Summary update_only = summarise(update_samples);
 
     // 200 draggable items, each scanning ten touches every frame.
     world.open_scene(1);
@@ -237,5 +379,61 @@ int main(int argc, char** argv) {
     std::printf("| update + draw | %.3f | %.3f | %.3f |\n", menu.mean, menu.p99, menu.worst);
     std::printf("menu frame / level frame: %.2f (budget 1.5)\n", menu.mean / with_draw.mean);
     std::printf("peak memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+
+    // Whole programs: ours and the bare one, in alternating runs.
+    const std::string game = (program_dir() / "pizzeria").string();
+    const std::string bare_program = (program_dir() / "bare_gl").string();
+    const auto data_dir =
+        std::filesystem::temp_directory_path() / ("bench_scenes_" + std::to_string(getpid()));
+    std::vector<double> startup_ours, startup_bare;
+    double bare_peak = 0;
+    for (int i = 0; i < 5; ++i) {
+        const Run ours =
+            run_program({game, "--headless", "--width", "1280", "--height", "720", "--scene",
+                         "GameOriginal", "--frames", "1", "--data-dir", data_dir.string()});
+        const Run bare_run = run_program({bare_program});
+        if (ours.ok && bare_run.ok) {
+            startup_ours.push_back(ours.ms);
+            startup_bare.push_back(bare_run.ms);
+            bare_peak = std::max(bare_peak, bare_run.peak_mb);
+        }
+    }
+    const Run self_play = run_program({game, "--headless", "--width", "1280", "--height", "720",
+                                       "--data-dir", data_dir.string()});
+    const Run menu =
+        run_program({game, "--headless", "--width", "1280", "--height", "720", "--scene",
+                     "MainMenu", "--frames", "10000", "--data-dir", data_dir.string()});
+    std::filesystem::remove_all(data_dir);
+    // Growth: the peak of the whole run over the peak of its first tenth (the first minute,
+    // had the run been longer).
+    double early_peak = 0;
+    for (std::size_t i = 0;
+         i < std::max<std::size_t>(menu.resident_mb.size() / 10, 1) && i < menu.resident_mb.size();
+         ++i) {
+        early_peak = std::max(early_peak, menu.resident_mb[i]);
+    }
+    const double menu_growth = menu.peak_mb - early_peak;
+
+    std::printf("\ntargets (bare: SDL2 + GL 3.3 clearing and swapping at 1280x720, same run; "
+                "times vary with the machine's load)\n");
+    std::printf("| measure | ours | bare | ratio | target | met |\n|---|---|---|---|---|---|\n");
+    target_row("level frame, update + draw, mean", with_draw.mean, bare.mean, "ms",
+               "<= 3x and <= 4 ms", with_draw.mean <= 3 * bare.mean && with_draw.mean <= 4);
+    target_row("level frame, update + draw, p99", with_draw.p99, bare.p99, "ms", "<= 8 ms",
+               with_draw.p99 <= 8);
+    const double startup = median(startup_ours);
+    const double startup_bare_ms = median(startup_bare);
+    target_row("start-up to first frame (whole program)", startup, startup_bare_ms, "ms", "<= 2x",
+               startup_bare_ms > 0 && startup <= 2 * startup_bare_ms);
+    target_row("peak memory, full self-play", self_play.peak_mb, bare_peak, "MB", "<= 150 MB",
+               self_play.ok && self_play.peak_mb <= 150);
+    target_row("menu, 10,000 frames: peak over the first tenth's peak", menu_growth, 0, "MB",
+               "no growth (<= 2 MB)", menu.ok && menu_growth <= 2);
+    target_row("menu, 10,000 frames: peak memory", menu.peak_mb, bare_peak, "MB", "<= 150 MB",
+               menu.ok && menu.peak_mb <= 150);
+    for (const auto& [name, fill] : fills) {
+        target_row(("screen fill per frame, " + name).c_str(), fill, 0, "screens", "<= 2.0",
+                   fill <= 2.0f);
+    }
     return 0;
 }

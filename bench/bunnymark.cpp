@@ -250,8 +250,8 @@ int main() {
                 kWidth, kHeight, kBunnyPx, kRounds * kFramesPerRound, kRounds,
                 ours.gl_name().c_str());
     std::printf("bare SDL renderer backend: %s\n\n", sdl.backend().c_str());
-    std::printf("%8s %12s %12s %12s %12s %10s %11s\n", "N", "ours mean", "ours p95", "SDL mean",
-                "SDL p95", "ours/SDL", "draw calls");
+    std::printf("%8s %12s %12s %12s %12s %10s %11s %9s\n", "N", "ours mean", "ours p95", "SDL mean",
+                "SDL p95", "p95 ratio", "draw calls", "target");
     for (int count : kCounts) {
         Samples ours_samples;
         Samples sdl_samples;
@@ -259,9 +259,10 @@ int main() {
             ours.round(count, ours_samples);
             sdl.round(count, sdl_samples);
         }
-        std::printf("%8d %9.3f ms %9.3f ms %9.3f ms %9.3f ms %10.2f %11d\n", count,
+        const double ratio = ours_samples.p95() / sdl_samples.p95();
+        std::printf("%8d %9.3f ms %9.3f ms %9.3f ms %9.3f ms %9.2fx %11d %9s\n", count,
                     ours_samples.mean(), ours_samples.p95(), sdl_samples.mean(), sdl_samples.p95(),
-                    ours_samples.mean() / sdl_samples.mean(), ours.draw_calls());
+                    ratio, ours.draw_calls(), ratio <= 1.0 ? "<= 1x met" : "<= 1x NO");
     }
     return 0;
 }

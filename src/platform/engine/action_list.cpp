@@ -79,7 +79,7 @@ void Codec<ActionList>::read(const Json& j, ActionList& list, LoadContext& ctx) 
     for (std::size_t i = 0; i < j.size(); ++i) {
         const Json& a = j[i];
         ActionCall& call = list.calls[i];
-        ctx.push("[" + std::to_string(i) + "]");
+        ctx.push(index_part(i));
         if (!a.is_object() || !a.contains("target") || !a.contains("method") ||
             !a["method"].is_string()) {
             ctx.fail(

@@ -32,6 +32,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The path part that names element `index` of a list: "[3]".
+inline std::string index_part(std::size_t index) {
+    // Built by appending: GCC 12 reports a false overlap (-Wrestrict) for "[" + std::string.
+    std::string part = "[";
+    part += std::to_string(index);
+    part += ']';
+    return part;
+}
+
 // State of one file being read: where we are (for errors) and references still to resolve.
 class LoadContext {
 public:
@@ -382,7 +391,7 @@ template <class T> struct Codec<std::vector<T>> {
         v.clear();
         v.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
-            ctx.push("[" + std::to_string(i) + "]");
+            ctx.push(index_part(i));
             Codec<T>::read(j[i], v[i], ctx);
             ctx.pop();
         }

@@ -218,15 +218,18 @@ private:
         Handle<Collider> older, younger;
     };
     using ContactKey = std::pair<std::uint64_t, std::uint64_t>;
+    // Sorted by key.
+    using Contacts = std::vector<std::pair<ContactKey, Contact>>;
 
     // Sends `callback` to both sides of a contact.
     static void notify(const Contact& contact, void (Behaviour::*callback)(Collider&));
     // Colliders that a query with `mask` and `triggers` may meet, oldest first.
     std::vector<Collider*> candidates(LayerMask mask, Triggers triggers) const;
+    bool in_contact(const ContactKey& key) const;
 
     // Oldest first.
     std::vector<Handle<Collider>> colliders_;
-    std::map<ContactKey, Contact> contacts_;
+    Contacts contacts_;
 };
 
 } // namespace platform

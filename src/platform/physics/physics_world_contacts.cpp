@@ -1,4 +1,5 @@
 // Trigger contacts: which colliders touch at each fixed step, and the events that follow.
+#include "platform/physics/detail/broadphase.h"
 #include "platform/physics/detail/geometry.h"
 #include "platform/physics/physics.h"
 
@@ -116,54 +117,54 @@ void PhysicsWorld::notify(const Contact& contact, void (Behaviour::*callback)(Co
     }
 }
 
-void PhysicsWorld::fixed_step() {
-    // Sort and sweep along x: only colliders whose bounds overlap on x are compared further.
-    struct Swept {
-        Collider* collider;
-        Bounds bounds;
-        // Found once a step: looking up the ancestors for every pair would cost more than
-        // the overlap tests themselves.
-        const Object* body;
-    };
-    std::vector<Swept> swept;
-    for (Collider* c : candidates(LayerMask::all(), Triggers::Hit)) {
-        swept.push_back({c, c->bounds(), &body(*c)});
-    }
-    std::stable_sort(swept.begin(), swept.end(), [](const Swept& a, const Swept& b) {
-        return a.bounds.min.x < b.bounds.min.x;
-    });
-    std::map<ContactKey, Contact> touching_now;
-    for (std::size_t i = 0; i < swept.size(); ++i) {
-        for (std::size_t j = i + 1;
-             j < swept.size() && swept[j].bounds.min.x <= swept[i].bounds.max.x; ++j) {
-            Collider* a = swept[i].collider;
-            Collider* b = swept[j].collider;
-            if ((!a->isTrigger && !b->isTrigger) || !swept[i].bounds.intersects(swept[j].bounds) ||
-                swept[i].body == swept[j].body || !touching(*a, *b)) {
-                continue;
-            }
-            if (b->creation_order() < a->creation_order()) {
-                std::swap(a, b);
-            }
-            touching_now[{a->creation_order(), b->creation_order()}] = {a, b};
-        }
-    }
+bool PhysicsWorld::in_contact(const ContactKey& key) const {
+    const auto at =
+        std::lower_bound(contacts_.begin(), contacts_.end(), key,
+                         [](const auto& entry, const ContactKey& k) { return entry.first < k; });
+    return at != contacts_.end() && at->first == key;
+}
 
+void PhysicsWorld::fixed_step() {
+    const std::vector<Collider*> colliders = candidates(LayerMask::all(), Triggers::Hit);
+    std::vector<Bounds> bounds;
+    // Found once a step: looking up the ancestors for every pair would cost more than the
+    // overlap tests themselves.
+    std::vector<const Object*> bodies;
+    bounds.reserve(colliders.size());
+    bodies.reserve(colliders.size());
+    for (Collider* c : colliders) {
+        bounds.push_back(c->bounds());
+        bodies.push_back(&body(*c));
+    }
+    Contacts touching_now;
+    for (const auto& [i, j] : detail::overlapping_pairs(bounds)) {
+        // Candidates are oldest first, so i is the older one.
+        Collider* a = colliders[i];
+        Collider* b = colliders[j];
+        if ((!a->isTrigger && !b->isTrigger) || bodies[i] == bodies[j] || !touching(*a, *b)) {
+            continue;
+        }
+        touching_now.push_back({{a->creation_order(), b->creation_order()}, {a, b}});
+    }
+    std::sort(touching_now.begin(), touching_now.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+
+    // Events in the order of the contacts' keys: enter or stay, then the exits.
     std::vector<std::pair<Contact, void (Behaviour::*)(Collider&)>> events;
     for (const auto& [key, contact] : touching_now) {
-        events.emplace_back(contact, contacts_.contains(key) ? &Behaviour::OnTriggerStay
-                                                             : &Behaviour::OnTriggerEnter);
+        events.emplace_back(contact, in_contact(key) ? &Behaviour::OnTriggerStay
+                                                     : &Behaviour::OnTriggerEnter);
     }
-    for (const auto& [key, contact] : contacts_) {
-        if (!touching_now.contains(key)) {
+    const Contacts previous = std::exchange(contacts_, std::move(touching_now));
+    for (const auto& [key, contact] : previous) {
+        if (!in_contact(key)) {
             events.emplace_back(contact, &Behaviour::OnTriggerExit);
         }
     }
-    contacts_ = std::move(touching_now);
     for (const auto& [contact, callback] : events) {
-        const bool current = contact.older && contact.younger &&
-                             contacts_.contains({contact.older->creation_order(),
-                                                 contact.younger->creation_order()});
+        const bool current =
+            contact.older && contact.younger &&
+            in_contact({contact.older->creation_order(), contact.younger->creation_order()});
         // A contact that a callback ended (by disabling a collider) has already sent its exit.
         if (current || callback == &Behaviour::OnTriggerExit) {
             notify(contact, callback);

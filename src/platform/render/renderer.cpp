@@ -1,5 +1,6 @@
 #include "platform/render/renderer.h"
 
+#include "platform/engine/log.h"
 #include "platform/render/detail/quad_batcher.h"
 #include "platform/render/detail/rich_text.h"
 #include "platform/render/detail/text_rasterizer.h"
@@ -7,9 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <deque>
 #include <epoxy/gl.h>
 #include <unordered_map>
+#include <utility>
 
 namespace platform::render {
 namespace {
@@ -28,9 +30,60 @@ std::uint8_t to_byte(float value) {
     return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+// At most this many frames wait for the GPU; the next one waits for the oldest to finish.
+// Without the limit the driver queues frames, and their memory, without bound.
+constexpr std::size_t kFramesInFlight = 2;
+// The picture cache holds this many screens of pixels unless told otherwise.
+constexpr std::size_t kCachedScreens = 8;
+
+// The area of a convex polygon in normalised device coordinates that lies on screen.
+float area_on_screen(std::vector<Vector2> polygon) {
+    // Clipped against each side of the [-1, 1] square in turn.
+    for (int axis = 0; axis < 2; ++axis) {
+        for (float side : {-1.0f, 1.0f}) {
+            std::vector<Vector2> kept;
+            for (std::size_t i = 0; i < polygon.size(); ++i) {
+                const Vector2 a = polygon[i];
+                const Vector2 b = polygon[(i + 1) % polygon.size()];
+                const float da = side * (side - a[axis]);
+                const float db = side * (side - b[axis]);
+                if (da >= 0) {
+                    kept.push_back(a);
+                }
+                if ((da >= 0) != (db >= 0)) {
+                    kept.push_back(a + (b - a) * (da / (da - db)));
+                }
+            }
+            polygon = std::move(kept);
+        }
+    }
+    float twice_area = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Vector2 a = polygon[i];
+        const Vector2 b = polygon[(i + 1) % polygon.size()];
+        twice_area += a.x * b.y - b.x * a.y;
+    }
+    return std::abs(twice_area) * 0.5f;
+}
+
+// Where [lo, hi] of the quad's texture range [start, start + extent] lies along the quad,
+// as fractions of its side, low first.
+std::pair<float, float> fraction_of_side(float lo, float hi, float start, float extent) {
+    float a = (lo - start) / extent;
+    float b = (hi - start) / extent;
+    if (a > b) {
+        std::swap(a, b);
+    }
+    return {std::max(a, 0.0f), std::min(b, 1.0f)};
+}
+
 } // namespace
 
 struct Renderer::State {
+    State(Display& display, const RendererConfig& config)
+        : display(display), textures(config.assets_root, config.raster_cache_bytes),
+          raster_cache_bytes(config.raster_cache_bytes) {}
+
     Display& display;
     detail::TextureStore textures;
     detail::QuadBatcher batcher;
@@ -39,13 +92,65 @@ struct Renderer::State {
     ViewportRect viewport;
     Matrix4 view_projection{1.0f};
     FrameStats last_stats;
+    // Normalised screen area the frame's quads cover so far.
+    float fill = 0;
+    // The configured picture cache limit; 0 follows the drawable's size.
+    std::size_t raster_cache_bytes;
+    // One fence per frame queued for the GPU, oldest first.
+    std::deque<GLsync> in_flight;
+    bool fences = true;
+
+    // Stops using fences for good: every frame is finished before the next one starts.
+    void finish_frames(std::string_view why) {
+        log_warning("render", std::string(why) + "; finishing every frame instead");
+        fences = false;
+        for (GLsync fence : in_flight) {
+            glDeleteSync(fence);
+        }
+        in_flight.clear();
+        glFinish();
+    }
+
+    // Waits until fewer than `frames` frames are queued.
+    void wait_for_frames(std::size_t frames) {
+        while (fences && in_flight.size() >= frames) {
+            GLenum result = GL_TIMEOUT_EXPIRED;
+            while (result == GL_TIMEOUT_EXPIRED) {
+                result = glClientWaitSync(in_flight.front(), GL_SYNC_FLUSH_COMMANDS_BIT,
+                                          GLuint64{1'000'000'000});
+            }
+            if (result == GL_WAIT_FAILED) {
+                finish_frames("waiting for a frame's fence failed (a lost GL context?)");
+                return;
+            }
+            glDeleteSync(in_flight.front());
+            in_flight.pop_front();
+        }
+    }
+
+    // Marks the end of the frame's GPU work.
+    void queue_frame() {
+        if (!fences) {
+            glFinish();
+            return;
+        }
+        if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
+            in_flight.push_back(fence);
+        } else {
+            finish_frames("the GL driver cannot make fences");
+        }
+    }
 };
 
 std::unique_ptr<Renderer> Renderer::create(Display& display, const RendererConfig& config) {
-    auto state = std::unique_ptr<State>(new State{
-        display, detail::TextureStore(config.assets_root), {}, {}, {}, {}, Matrix4(1.0f), {}});
+    auto state = std::make_unique<State>(display, config);
     if (!state->batcher.init()) {
         return nullptr;
+    }
+    if (!config.frame_fences) {
+        state->finish_frames("frame fences are switched off");
+    } else if (!epoxy_has_gl_extension("GL_ARB_sync") && epoxy_gl_version() < 32) {
+        state->finish_frames("the GL driver has no fences");
     }
     return std::unique_ptr<Renderer>(new Renderer(std::move(state)));
 }
@@ -55,6 +160,9 @@ Renderer::Renderer(std::unique_ptr<State> state) : state_(std::move(state)) {}
 Renderer::~Renderer() {
     // GL objects belong to the display's context, which may not be the current one any more.
     state_->display.make_current();
+    for (GLsync fence : state_->in_flight) {
+        glDeleteSync(fence);
+    }
 }
 
 SpriteId Renderer::load_sprite(const std::filesystem::path& path) {
@@ -91,17 +199,23 @@ TextLabel Renderer::render_text(std::string_view rich_text, const TextStyle& sty
 }
 
 void Renderer::begin_frame(const Color& clear) {
+    state_->wait_for_frames(kFramesInFlight);
+    state_->viewport = {0, 0, state_->display.drawable_width(), state_->display.drawable_height()};
+    if (state_->raster_cache_bytes == 0) {
+        state_->textures.set_raster_cache_bytes(kCachedScreens * 4 *
+                                                static_cast<std::size_t>(state_->viewport.width) *
+                                                static_cast<std::size_t>(state_->viewport.height));
+    }
     for (const std::string& key : state_->textures.next_frame()) {
         state_->labels.erase(key);
     }
     state_->batcher.clear();
-    state_->viewport = {0, 0, state_->display.drawable_width(), state_->display.drawable_height()};
+    state_->fill = 0;
     state_->view_projection = Matrix4(1.0f);
     glViewport(0, 0, state_->viewport.width, state_->viewport.height);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClearStencil(0);
-    glStencilMask(0xFF);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The stencil is cleared by the batcher, only in frames that draw a mask.
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void Renderer::set_viewport(const ViewportRect& viewport) {
@@ -132,48 +246,90 @@ void Renderer::draw_quad(const QuadDraw& quad) {
         screen_px = {glm::length(to_screen(corners[1]) - origin) / std::abs(quad.uv.width),
                      glm::length(to_screen(corners[3]) - origin) / std::abs(quad.uv.height)};
     }
-    const unsigned texture = state_->textures.texture_for(quad.sprite, screen_px);
-    if (texture == 0) {
-        return;
-    }
-
     const std::uint8_t tint[4] = {to_byte(quad.tint.r * quad.tint.a),
                                   to_byte(quad.tint.g * quad.tint.a),
                                   to_byte(quad.tint.b * quad.tint.a), to_byte(quad.tint.a)};
+    // A fully transparent tint adds nothing, and marks no mask (masks skip clear pixels).
+    if (tint[3] == 0) {
+        return;
+    }
+    const detail::TextureView view = state_->textures.texture_for(quad.sprite, screen_px);
+    if (view.texture == 0) {
+        return;
+    }
+
+    // Only the part of the texture that shows anything is drawn: transparent margins of a
+    // picture would cost the same fill as its visible pixels.
+    const auto [s0, s1] = fraction_of_side(view.content.x, view.content.x + view.content.width,
+                                           quad.uv.x, quad.uv.width);
+    const auto [t0, t1] = fraction_of_side(view.content.y, view.content.y + view.content.height,
+                                           quad.uv.y, quad.uv.height);
+    if (!(s0 < s1 && t0 < t1)) {
+        return;
+    }
+    const Vector4 origin = corners[0] + right * s0 + up * t0;
+    const Vector4 across = right * (s1 - s0);
+    const Vector4 along = up * (t1 - t0);
+    const Vector4 trimmed[4] = {origin, origin + across, origin + across + along, origin + along};
+    if (trimmed[0].w > 1e-6f && trimmed[1].w > 1e-6f && trimmed[2].w > 1e-6f &&
+        trimmed[3].w > 1e-6f) {
+        std::vector<Vector2> ndc;
+        for (const Vector4& corner : trimmed) {
+            ndc.emplace_back(Vector2(corner) / corner.w);
+        }
+        const float screen_area = static_cast<float>(state_->display.drawable_width()) *
+                                  static_cast<float>(state_->display.drawable_height());
+        if (screen_area > 0) {
+            state_->fill += area_on_screen(std::move(ndc)) * 0.25f *
+                            static_cast<float>(state_->viewport.width) *
+                            static_cast<float>(state_->viewport.height) / screen_area;
+        }
+    }
+
     // Texture rows run from the image's top, uv from its bottom.
-    const float u0 = quad.uv.x;
-    const float u1 = quad.uv.x + quad.uv.width;
-    const float v0 = 1.0f - quad.uv.y;
-    const float v1 = 1.0f - (quad.uv.y + quad.uv.height);
+    const float u0 = quad.uv.x + quad.uv.width * s0;
+    const float u1 = quad.uv.x + quad.uv.width * s1;
+    const float v0 = 1.0f - (quad.uv.y + quad.uv.height * t0);
+    const float v1 = 1.0f - (quad.uv.y + quad.uv.height * t1);
     const float uvs[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     detail::Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
-        vertices[i] = {corners[i].x, corners[i].y, corners[i].z, corners[i].w, uvs[i][0],
+        vertices[i] = {trimmed[i].x, trimmed[i].y, trimmed[i].z, trimmed[i].w, uvs[i][0],
                        uvs[i][1],    tint[0],      tint[1],      tint[2],      tint[3]};
     }
-    state_->batcher.add(texture, quad.stencil, quad.stencil_ref, state_->viewport, vertices);
+    // Opaque pictures at full tint replace what is below, so they need no blending.
+    const bool blend = !(view.opaque && tint[3] == 255) || quad.stencil == StencilMode::WriteMask;
+    state_->batcher.add(view.texture, blend, quad.stencil, quad.stencil_ref, state_->viewport,
+                        vertices);
 }
 
 void Renderer::end_frame() {
     const int draw_calls = state_->batcher.draw();
-    state_->last_stats = {state_->batcher.quad_count(), draw_calls,
-                          state_->textures.rasterised_this_frame()};
+    state_->queue_frame();
+    state_->last_stats = {state_->batcher.quad_count(),
+                          draw_calls,
+                          state_->textures.rasterised_this_frame(),
+                          state_->fill,
+                          static_cast<int>(state_->in_flight.size()),
+                          state_->textures.raster_bytes()};
     state_->batcher.clear();
 }
 
 Image Renderer::read_pixels() const {
     const int width = state_->display.drawable_width();
     const int height = state_->display.drawable_height();
-    std::vector<std::uint8_t> bottom_up(static_cast<std::size_t>(width) * height * 4);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL reads from the bottom row up; turned over in place, since a frame is megabytes.
     const std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> top_down(bottom_up.size());
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(&top_down[y * row], &bottom_up[(height - 1 - y) * row], row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
     }
-    return detail::unpremultiply(width, height, std::move(top_down));
+    return detail::unpremultiply(width, height, std::move(pixels));
 }
 
 FrameStats Renderer::stats() const {

@@ -15,6 +15,7 @@
 
 #include "platform/engine/math.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -165,11 +166,23 @@ struct FrameStats {
     int quads = 0;      // quads drawn
     int draw_calls = 0; // GL draw calls issued
     int rasterised = 0; // SVG textures rasterised during the frame
+    // Pixels the frame's quads cover (the parts of pictures that show anything), over the
+    // drawable's pixels: how many times over the screen is filled.
+    float fill = 0;
+    int frames_in_flight = 0;     // frames queued for the GPU and not yet finished
+    std::size_t raster_bytes = 0; // bytes of SVG rasters held
 };
 
-// Where the renderer finds its files.
+// Where the renderer finds its files, and its limits.
 struct RendererConfig {
     std::filesystem::path assets_root; // relative sprite and image paths start here
+    // SVG rasters beyond this many bytes are dropped, least recently drawn first (a frame's
+    // own pictures stay until the frame is drawn, so a smaller limit only costs rasterising
+    // again). 0: eight screens of the drawable's current size.
+    std::size_t raster_cache_bytes = 0;
+    // Frames wait for the GPU through fences; false finishes every frame instead, as happens
+    // when the driver cannot make fences.
+    bool frame_fences = true;
 };
 
 // The OpenGL renderer. Needs the display's context current; the display must outlive it.
@@ -198,7 +211,8 @@ public:
     // nor drawn for a few seconds is dropped and its id then draws nothing.
     TextLabel render_text(std::string_view rich_text, const TextStyle& style);
 
-    // Starts a frame: clears the whole drawable and resets viewport and view-projection.
+    // Starts a frame: waits while two frames are still queued for the GPU, clears the whole
+    // drawable and resets viewport and view-projection.
     void begin_frame(const Color& clear);
     // Restricts the following draws to a rectangle of the drawable (see letterbox_viewport).
     void set_viewport(const ViewportRect& viewport);

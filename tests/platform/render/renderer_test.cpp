@@ -188,7 +188,7 @@ TEST_F(SpriteBatching, SpriteAtSteadySizeIsRasterisedOnce) {
 
     EXPECT_EQ(frame_at(40), 1);
     EXPECT_EQ(frame_at(40), 0);
-    EXPECT_EQ(frame_at(50), 0); // same size bucket
+    EXPECT_EQ(frame_at(41), 0); // same size step
     EXPECT_EQ(frame_at(20), 1);
     EXPECT_EQ(frame_at(40), 0);
 }
@@ -267,6 +267,148 @@ TEST_F(TextLabels, LabelStaysWhileDrawnAndIsDroppedOnceUnused) {
     const Image frame = draw_frame({pixel_quad(dropped.sprite, 0, 0, 64, 64)});
     EXPECT_EQ(pixel_at(frame, 32, 32), kBlack);
     EXPECT_NE(renderer_->render_text("dropped", {.size_px = 16}).sprite, dropped.sprite);
+}
+
+} // namespace
+} // namespace platform::render::testing
+
+namespace platform::render::testing {
+namespace {
+
+// Every log line, of any level, while it lives.
+class LogCapture {
+public:
+    LogCapture() {
+        set_log_sink([this](LogLevel, std::string_view, std::string_view message) {
+            lines.emplace_back(message);
+        });
+    }
+    ~LogCapture() { set_log_sink({}); }
+    std::vector<std::string> lines;
+};
+
+using FrameCost = RendererTest;
+
+TEST_F(FrameCost, NoMoreThanTwoFramesWaitForTheGpu) {
+    const SpriteId sprite = renderer_->load_sprite("circle.svg");
+    for (int i = 0; i < 20; ++i) {
+        draw_frame({pixel_quad(sprite, 0, 0, 64, 64)});
+        display_->swap();
+        EXPECT_LE(renderer_->stats().frames_in_flight, 2) << "frame " << i;
+    }
+}
+
+TEST_F(FrameCost, WithoutFencesEveryFrameIsFinishedAndOneLineSaysSo) {
+    LogCapture log;
+    auto renderer = Renderer::create(
+        *display_, {.assets_root = PIZZERIA_SOURCE_DIR "/tests/platform/render/fixtures",
+                    .frame_fences = false});
+    ASSERT_NE(renderer, nullptr);
+    const SpriteId white = renderer->load_sprite("white_square.svg");
+    for (int i = 0; i < 5; ++i) {
+        renderer->begin_frame({0, 0, 0, 1});
+        renderer->set_view_projection(ortho_pixels(kSize, kSize));
+        renderer->draw_quad(pixel_quad(white, 0, 0, 32, 64));
+        renderer->end_frame();
+        EXPECT_EQ(renderer->stats().frames_in_flight, 0);
+        const Image frame = renderer->read_pixels();
+        EXPECT_EQ(pixel_at(frame, 16, 32), kWhite);
+        EXPECT_EQ(pixel_at(frame, 48, 32), kBlack);
+        display_->swap();
+    }
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("finishing every frame"), std::string::npos) << log.lines[0];
+}
+
+TEST_F(FrameCost, OnlyThePartOfAPictureThatShowsIsDrawnWhereverItLies) {
+    const SpriteId dot = renderer_->load_sprite("corner_dot.svg");
+    struct Case {
+        const char* name;
+        QuadDraw quad;
+        int red_x, red_y; // a pixel that shows the dot; -1: none
+        float max_fill;
+    };
+    QuadDraw flipped = pixel_quad(dot, 64, 0, 64, 64);
+    flipped.model = glm::scale(flipped.model, Vector3(-1, 1, 1));
+    QuadDraw left_half = pixel_quad(dot, 0, 0, 64, 64);
+    left_half.uv = {0, 0, 0.5f, 1};
+    QuadDraw right_half = pixel_quad(dot, 0, 0, 64, 64);
+    right_half.uv = {0.5f, 0, 0.5f, 1};
+    QuadDraw turned = pixel_quad(dot, 0, 0, 64, 64);
+    turned.pivot = {0.5f, 0.5f};
+    turned.model = glm::scale(glm::rotate(glm::translate(Matrix4(1), Vector3(32, 32, 0)),
+                                          glm::radians(90.0f), Vector3(0, 0, 1)),
+                              Vector3(64, 64, 1));
+    const Case cases[] = {
+        {"as drawn", pixel_quad(dot, 0, 0, 64, 64), 48, 48, 0.1f},
+        {"mirrored", flipped, 16, 48, 0.1f},
+        {"the empty half of its texture", left_half, -1, -1, 0},
+        {"the half with the dot, stretched", right_half, 32, 48, 0.2f},
+        {"turned a quarter", turned, 16, 48, 0.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image frame = draw_frame({c.quad});
+        if (c.red_x >= 0) {
+            EXPECT_EQ(pixel_at(frame, c.red_x, c.red_y), kRed);
+        }
+        int red = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                red += pixel_at(frame, x, y).r > 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(red, c.red_x >= 0 ? (c.max_fill > 0.15f ? 512 : 256) : 0);
+        EXPECT_GT(renderer_->stats().fill, c.max_fill > 0 ? 0.06f : -1.0f);
+        EXPECT_LE(renderer_->stats().fill, c.max_fill);
+    }
+}
+
+TEST_F(FrameCost, ATooSmallPictureCacheStillDrawsEverythingAndSaysSoOnce) {
+    LogCapture log;
+    auto renderer = Renderer::create(
+        *display_, {.assets_root = PIZZERIA_SOURCE_DIR "/tests/platform/render/fixtures",
+                    .raster_cache_bytes = 1024});
+    ASSERT_NE(renderer, nullptr);
+    const SpriteId circle = renderer->load_sprite("circle.svg");
+    const SpriteId quadrants = renderer->load_sprite("quadrants.svg");
+    for (int i = 0; i < 4; ++i) {
+        renderer->begin_frame({0, 0, 0, 1});
+        renderer->set_view_projection(ortho_pixels(kSize, kSize));
+        renderer->draw_quad(pixel_quad(quadrants, 0, 0, 64, 32));
+        renderer->draw_quad(pixel_quad(circle, 0, 0, 64, 64));
+        renderer->end_frame();
+        const Image frame = renderer->read_pixels();
+        EXPECT_EQ(pixel_at(frame, 32, 32), kWhite) << "the circle";
+        EXPECT_EQ(pixel_at(frame, 4, 28), kRed) << "the top-left quadrant";
+        EXPECT_EQ(pixel_at(frame, 4, 60), kBlack);
+    }
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("picture cache limit"), std::string::npos) << log.lines[0];
+}
+
+TEST_F(FrameCost, PicturesNoLongerDrawnLeaveTheCacheOldestFirst) {
+    // Room for the circle's 41 and 46 px rasters (drawn at 40 and 45 px), not for a third.
+    const std::size_t room = (41 * 41 + 46 * 46) * 4;
+    auto renderer = Renderer::create(
+        *display_, {.assets_root = PIZZERIA_SOURCE_DIR "/tests/platform/render/fixtures",
+                    .raster_cache_bytes = room});
+    ASSERT_NE(renderer, nullptr);
+    const SpriteId circle = renderer->load_sprite("circle.svg");
+    auto frame_at = [&](float size) {
+        renderer->begin_frame({0, 0, 0, 1});
+        renderer->set_view_projection(ortho_pixels(kSize, kSize));
+        renderer->draw_quad(pixel_quad(circle, 0, 0, size, size));
+        renderer->end_frame();
+        EXPECT_LE(renderer->stats().raster_bytes, room);
+        return renderer->stats().rasterised;
+    };
+    EXPECT_EQ(frame_at(40), 1);
+    EXPECT_EQ(frame_at(45), 1);
+    EXPECT_EQ(frame_at(40), 0) << "both sizes fit";
+    EXPECT_EQ(frame_at(34), 1) << "the 46 px raster, drawn longest ago, makes room";
+    EXPECT_EQ(frame_at(40), 0);
+    EXPECT_EQ(frame_at(45), 1) << "drawn again once dropped";
 }
 
 } // namespace

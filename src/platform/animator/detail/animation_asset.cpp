@@ -68,7 +68,7 @@ void for_each_element(const Json& j, std::string_view name, LoadContext& ctx, F 
         ctx.fail("expected a list");
     }
     for (std::size_t i = 0; i < it->size(); ++i) {
-        Scope element(ctx, "[" + std::to_string(i) + "]");
+        Scope element(ctx, index_part(i));
         read((*it)[i], i);
     }
 }

@@ -121,19 +121,20 @@ void QuadBatcher::clear() {
     batches_.clear();
 }
 
-void QuadBatcher::add(unsigned texture, StencilMode stencil, std::uint8_t stencil_ref,
+void QuadBatcher::add(unsigned texture, bool blend, StencilMode stencil, std::uint8_t stencil_ref,
                       const ViewportRect& viewport, const Vertex (&corners)[4]) {
     const int quad = quad_count();
     vertices_.insert(vertices_.end(), std::begin(corners), std::end(corners));
     if (!batches_.empty()) {
         Batch& last = batches_.back();
-        if (last.texture == texture && last.stencil == stencil && last.viewport == viewport &&
+        if (last.texture == texture && last.blend == blend && last.stencil == stencil &&
+            last.viewport == viewport &&
             (stencil == StencilMode::None || last.stencil_ref == stencil_ref)) {
             ++last.quads;
             return;
         }
     }
-    batches_.push_back({texture, stencil, stencil_ref, viewport, quad, 1});
+    batches_.push_back({texture, blend, stencil, stencil_ref, viewport, quad, 1});
 }
 
 void QuadBatcher::apply_stencil(StencilMode stencil, std::uint8_t ref) {
@@ -156,8 +157,6 @@ void QuadBatcher::apply_stencil(StencilMode stencil, std::uint8_t ref) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         break;
     }
-    glUniform1f(alpha_cutoff_location_,
-                stencil == StencilMode::WriteMask ? kMaskCutoff : kNoCutoff);
 }
 
 int QuadBatcher::draw() {
@@ -188,15 +187,43 @@ int QuadBatcher::draw() {
                      static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
                      GL_STATIC_DRAW);
     }
-    glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glActiveTexture(GL_TEXTURE0);
+    glUniform1f(alpha_cutoff_location_, kNoCutoff);
+    // What the previous batch set; the first batch sets everything.
+    const Batch* previous = nullptr;
+    bool stencil_cleared = false;
     for (const Batch& batch : batches_) {
-        glViewport(batch.viewport.x, batch.viewport.y, batch.viewport.width, batch.viewport.height);
-        apply_stencil(batch.stencil, batch.stencil_ref);
-        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        if (!previous || previous->viewport != batch.viewport) {
+            glViewport(batch.viewport.x, batch.viewport.y, batch.viewport.width,
+                       batch.viewport.height);
+        }
+        if (!previous || previous->blend != batch.blend) {
+            (batch.blend ? glEnable : glDisable)(GL_BLEND);
+        }
+        if (batch.stencil != StencilMode::None && !stencil_cleared) {
+            glStencilMask(0xFF);
+            glClearStencil(0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            stencil_cleared = true;
+        }
+        const StencilMode was = previous ? previous->stencil : StencilMode::None;
+        if (was != batch.stencil ||
+            (batch.stencil != StencilMode::None && previous->stencil_ref != batch.stencil_ref)) {
+            apply_stencil(batch.stencil, batch.stencil_ref);
+            if ((was == StencilMode::WriteMask) != (batch.stencil == StencilMode::WriteMask)) {
+                glUniform1f(alpha_cutoff_location_,
+                            batch.stencil == StencilMode::WriteMask ? kMaskCutoff : kNoCutoff);
+            }
+        }
+        if (!previous || previous->texture != batch.texture) {
+            glBindTexture(GL_TEXTURE_2D, batch.texture);
+        }
+        previous = &batch;
         glDrawElements(GL_TRIANGLES, batch.quads * 6, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::size_t>(batch.first_quad) * 6 *
                                                sizeof(GLuint)));

@@ -1,5 +1,7 @@
 // Collects a frame's quads in submission order and draws runs of quads that share texture,
-// stencil use and viewport with one GL draw call each, from one streamed vertex buffer.
+// blending, stencil use and viewport with one GL draw call each, from one streamed vertex
+// buffer. GL state is set only where it changes, and the stencil is cleared only in frames
+// that use it.
 #pragma once
 
 #include "platform/render/renderer.h"
@@ -26,7 +28,7 @@ public:
     // Forgets the queued quads.
     void clear();
     // Queues one quad of four corners (bottom-left, bottom-right, top-right, top-left).
-    void add(unsigned texture, StencilMode stencil, std::uint8_t stencil_ref,
+    void add(unsigned texture, bool blend, StencilMode stencil, std::uint8_t stencil_ref,
              const ViewportRect& viewport, const Vertex (&corners)[4]);
     // Draws the queued quads; returns the number of GL draw calls.
     int draw();
@@ -35,6 +37,7 @@ public:
 private:
     struct Batch {
         unsigned texture;
+        bool blend;
         StencilMode stencil;
         std::uint8_t stencil_ref;
         ViewportRect viewport;

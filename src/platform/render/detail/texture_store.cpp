@@ -17,6 +17,7 @@ constexpr std::string_view kModule = "render";
 constexpr int kMinBucket = 16;
 constexpr int kMaxBucket = 2048;
 constexpr float kBucketTolerancePx = 0.25f;
+constexpr int kStepsPerDoubling = 6;
 // Size given to a placeholder and to an SVG that states no size of its own.
 constexpr float kDefaultSizePx = 100.0f;
 // A label neither rendered nor drawn for this many frames is dropped.
@@ -52,9 +53,18 @@ unsigned upload(int width, int height, const void* data, int row_pixels, GLenum 
     return texture;
 }
 
-unsigned upload(const PremultipliedPixels& pixels, Filter filter) {
-    return upload(pixels.width, pixels.height, pixels.rgba.data(), pixels.width, GL_RGBA,
-                  GL_UNSIGNED_BYTE, filter);
+// Mipmapped pictures keep their whole rectangle: their smaller levels blend texels from
+// further away than the one-texel border that trimming keeps.
+TextureView upload(const PremultipliedPixels& pixels, Filter filter) {
+    const Coverage coverage =
+        measure_coverage(pixels.rgba.data(), pixels.width, pixels.height, pixels.width * 4, 3);
+    return {upload(pixels.width, pixels.height, pixels.rgba.data(), pixels.width, GL_RGBA,
+                   GL_UNSIGNED_BYTE, filter),
+            UvRect{}, coverage.opaque};
+}
+
+std::string megabytes(std::size_t bytes) {
+    return std::to_string((bytes + (1u << 19)) >> 20) + " MB";
 }
 
 PremultipliedPixels checker_pixels() {
@@ -92,8 +102,8 @@ Vector2 intrinsic_size(RsvgHandle* svg) {
 } // namespace
 
 int size_bucket(float needed_px) {
-    // Sizes a hair above a power of two come from rounding in the projection; letting them into
-    // the next bucket would flip a steady sprite between two textures and split its batches.
+    // Sizes a hair above a step come from rounding in the projection; letting them into the
+    // next step would flip a steady sprite between two textures and split its batches.
     needed_px -= kBucketTolerancePx;
     if (!(needed_px > kMinBucket)) {
         return kMinBucket;
@@ -101,14 +111,51 @@ int size_bucket(float needed_px) {
     if (needed_px >= kMaxBucket) {
         return kMaxBucket;
     }
-    return static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::ceil(needed_px))));
+    const auto step_size = [](int step) {
+        return static_cast<int>(
+            std::ceil(kMinBucket * std::exp2(static_cast<double>(step) / kStepsPerDoubling)));
+    };
+    int step = static_cast<int>(std::log2(needed_px / kMinBucket) * kStepsPerDoubling);
+    while (step_size(step) < needed_px) {
+        ++step;
+    }
+    return std::min(step_size(step), kMaxBucket);
 }
 
-TextureStore::TextureStore(std::filesystem::path assets_root)
-    : assets_root_(std::move(assets_root)) {
+Coverage measure_coverage(const std::uint8_t* pixels, int width, int height, int stride,
+                          int alpha_byte) {
+    int left = width, right = -1, top = height, bottom = -1;
+    bool opaque = true;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride + alpha_byte;
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t alpha = row[x * 4];
+            opaque = opaque && alpha == 255;
+            if (alpha != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) {
+        return {UvRect{0, 0, 0, 0}, false};
+    }
+    left = std::max(left - 1, 0);
+    top = std::max(top - 1, 0);
+    right = std::min(right + 2, width);
+    bottom = std::min(bottom + 2, height);
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    return {UvRect{left / w, 1.0f - bottom / h, (right - left) / w, (bottom - top) / h}, opaque};
+}
+
+TextureStore::TextureStore(std::filesystem::path assets_root, std::size_t raster_cache_bytes)
+    : assets_root_(std::move(assets_root)), raster_cache_bytes_(raster_cache_bytes) {
     const PremultipliedPixels white{1, 1, {255, 255, 255, 255}};
-    white_ = upload(white, Filter::Blocky);
-    checker_ = upload(checker_pixels(), Filter::Blocky);
+    white_ = upload(white, Filter::Blocky).texture;
+    checker_ = upload(checker_pixels(), Filter::Blocky).texture;
 }
 
 TextureStore::~TextureStore() {
@@ -116,11 +163,11 @@ TextureStore::~TextureStore() {
         if (entry.svg != nullptr) {
             g_object_unref(entry.svg);
         }
-        for (auto& [bucket, texture] : entry.buckets) {
-            glDeleteTextures(1, &texture);
+        for (auto& [bucket, raster] : entry.buckets) {
+            glDeleteTextures(1, &raster.view.texture);
         }
-        if (entry.texture != 0) {
-            glDeleteTextures(1, &entry.texture);
+        if (entry.view.texture != 0) {
+            glDeleteTextures(1, &entry.view.texture);
         }
     }
     glDeleteTextures(1, &white_);
@@ -206,7 +253,7 @@ SpriteId TextureStore::load_image(const std::filesystem::path& path) {
         Entry entry;
         entry.kind = Kind::Raster;
         entry.size_px = {static_cast<float>(image->width), static_cast<float>(image->height)};
-        entry.texture = upload(premultiply(*image), Filter::Smooth);
+        entry.view = upload(premultiply(*image), Filter::Smooth);
         entry.origin = origin;
         id = add(std::move(entry));
     }
@@ -218,7 +265,7 @@ SpriteId TextureStore::create_texture(const PremultipliedPixels& pixels) {
     Entry entry;
     entry.kind = Kind::Pixels;
     entry.size_px = {static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
-    entry.texture = upload(pixels, Filter::Smooth);
+    entry.view = upload(pixels, Filter::Smooth);
     return add(std::move(entry));
 }
 
@@ -226,7 +273,7 @@ SpriteId TextureStore::create_label(const PremultipliedPixels& pixels, std::stri
     Entry entry;
     entry.kind = Kind::Label;
     entry.size_px = {static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
-    entry.texture = upload(pixels, Filter::Smooth);
+    entry.view = upload(pixels, Filter::Smooth);
     entry.label_key = std::move(key);
     return add(std::move(entry));
 }
@@ -236,7 +283,7 @@ void TextureStore::release_texture(SpriteId id) {
     if (entry == nullptr || entry->kind != Kind::Pixels) {
         return;
     }
-    glDeleteTextures(1, &entry->texture);
+    glDeleteTextures(1, &entry->view.texture);
     *entry = Entry{};
 }
 
@@ -251,24 +298,24 @@ Vector2 TextureStore::size_px(SpriteId id) const {
     return entry != nullptr ? entry->size_px : Vector2{0, 0};
 }
 
-unsigned TextureStore::texture_for(SpriteId id, Vector2 screen_px) {
+TextureView TextureStore::texture_for(SpriteId id, Vector2 screen_px) {
     if (id.value == 0) {
-        return white_;
+        return {white_, UvRect{}, true};
     }
     Entry* entry = find(id);
     if (entry == nullptr) {
-        return 0;
+        return {};
     }
     entry->last_used = frame_;
     switch (entry->kind) {
     case Kind::Released:
-        return 0;
+        return {};
     case Kind::Placeholder:
-        return checker_;
+        return {checker_, UvRect{}, true};
     case Kind::Raster:
     case Kind::Pixels:
     case Kind::Label:
-        return entry->texture;
+        return entry->view;
     case Kind::Svg:
         break;
     }
@@ -280,23 +327,53 @@ unsigned TextureStore::texture_for(SpriteId id, Vector2 screen_px) {
                                         screen_px.y * larger / entry->size_px.y)
                              : larger;
     const int bucket = size_bucket(needed);
-    if (bucket == entry->last_bucket) {
-        return entry->last_bucket_texture;
-    }
     auto found = entry->buckets.find(bucket);
     if (found == entry->buckets.end()) {
-        const unsigned texture = rasterise(*entry, bucket);
-        if (entry->kind == Kind::Placeholder) {
-            return checker_;
+        std::optional<Raster> raster = rasterise(*entry, bucket);
+        if (!raster) {
+            return {checker_, UvRect{}, true};
         }
-        found = entry->buckets.emplace(bucket, texture).first;
+        raster_bytes_ += raster->bytes;
+        found = entry->buckets.emplace(bucket, *raster).first;
+        found->second.last_used = frame_;
+        evict();
     }
-    entry->last_bucket = bucket;
-    entry->last_bucket_texture = found->second;
-    return found->second;
+    found->second.last_used = frame_;
+    return found->second.view;
 }
 
-unsigned TextureStore::rasterise(Entry& entry, int bucket) {
+void TextureStore::evict() {
+    while (raster_bytes_ > raster_cache_bytes_) {
+        Entry* oldest_entry = nullptr;
+        std::map<int, Raster>::iterator oldest;
+        for (Entry& entry : entries_) {
+            for (auto it = entry.buckets.begin(); it != entry.buckets.end(); ++it) {
+                if (it->second.last_used < frame_ &&
+                    (oldest_entry == nullptr || it->second.last_used < oldest->second.last_used)) {
+                    oldest_entry = &entry;
+                    oldest = it;
+                }
+            }
+        }
+        if (oldest_entry == nullptr) {
+            // Everything held is drawn this frame: keep it, and draw again what comes back.
+            if (!reported_small_cache_) {
+                reported_small_cache_ = true;
+                log_warning(kModule, "the picture cache limit of " +
+                                         megabytes(raster_cache_bytes_) +
+                                         " is smaller than one frame's pictures (" +
+                                         megabytes(raster_bytes_) +
+                                         "); pictures are rasterised again as they come back");
+            }
+            return;
+        }
+        raster_bytes_ -= oldest->second.bytes;
+        glDeleteTextures(1, &oldest->second.view.texture);
+        oldest_entry->buckets.erase(oldest);
+    }
+}
+
+std::optional<TextureStore::Raster> TextureStore::rasterise(Entry& entry, int bucket) {
     const float larger = std::max(entry.size_px.x, entry.size_px.y);
     const int width = std::max(1, static_cast<int>(std::lround(entry.size_px.x / larger * bucket)));
     const int height =
@@ -308,12 +385,17 @@ unsigned TextureStore::rasterise(Entry& entry, int bucket) {
     const bool drawn = rsvg_handle_render_document(entry.svg, cairo, &viewport, &error);
     cairo_destroy(cairo);
     cairo_surface_flush(surface);
-    unsigned texture = 0;
+    std::optional<Raster> raster;
     if (drawn) {
         // Cairo's ARGB32 is premultiplied and native-endian, which GL reads as BGRA 8888_REV.
-        texture = upload(width, height, cairo_image_surface_get_data(surface),
-                         cairo_image_surface_get_stride(surface) / 4, GL_BGRA,
-                         GL_UNSIGNED_INT_8_8_8_8_REV, Filter::Bilinear);
+        const std::uint8_t* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        constexpr int kAlphaByte = std::endian::native == std::endian::little ? 3 : 0;
+        const Coverage coverage = measure_coverage(data, width, height, stride, kAlphaByte);
+        const unsigned texture = upload(width, height, data, stride / 4, GL_BGRA,
+                                        GL_UNSIGNED_INT_8_8_8_8_REV, Filter::Bilinear);
+        raster = Raster{{texture, coverage.content, coverage.opaque},
+                        static_cast<std::size_t>(width) * height * 4};
         ++rasterised_;
     } else {
         log_error(kModule, entry.origin + ": cannot render SVG (" +
@@ -321,25 +403,26 @@ unsigned TextureStore::rasterise(Entry& entry, int bucket) {
                                "); drawing a placeholder");
         g_clear_error(&error);
         for (auto& [size, old] : entry.buckets) {
-            glDeleteTextures(1, &old);
+            raster_bytes_ -= old.bytes;
+            glDeleteTextures(1, &old.view.texture);
         }
         entry.buckets.clear();
-        entry.last_bucket = 0;
         g_object_unref(entry.svg);
         entry.svg = nullptr;
         entry.kind = Kind::Placeholder;
     }
     cairo_surface_destroy(surface);
-    return texture;
+    return raster;
 }
 
 std::vector<std::string> TextureStore::next_frame() {
     ++frame_;
     rasterised_ = 0;
+    evict();
     std::vector<std::string> dropped;
     for (Entry& entry : entries_) {
         if (entry.kind == Kind::Label && entry.last_used + kLabelLifetimeFrames < frame_) {
-            glDeleteTextures(1, &entry.texture);
+            glDeleteTextures(1, &entry.view.texture);
             dropped.push_back(std::move(entry.label_key));
             entry = Entry{};
         }

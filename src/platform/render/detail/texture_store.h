@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,12 +17,32 @@ typedef struct _RsvgHandle RsvgHandle;
 namespace platform::render::detail {
 
 // The texture size an SVG is rasterised at for a larger side of `needed_px` on screen: the
-// next power of two, at least 16 and at most 2048, so small size changes reuse one texture.
+// next of six steps per doubling (each about 1.12x the one before), at least 16 and at most
+// 2048, so a raster is never much larger than what it covers and small size changes reuse it.
 int size_bucket(float needed_px);
+
+// What a quad draws with: the GL texture, the part of it that holds anything visible, and
+// whether every texel is opaque (then it needs no blending).
+struct TextureView {
+    unsigned texture = 0; // 0: draws nothing
+    UvRect content;       // normalised, origin bottom-left; empty when nothing shows
+    bool opaque = false;
+};
+
+// The part of premultiplied RGBA8 pixels (rows from the top, `stride` bytes apart, alpha at
+// byte `alpha_byte` of each pixel) with any alpha, grown by one texel for the bilinear filter,
+// and whether no pixel is transparent at all.
+struct Coverage {
+    UvRect content;
+    bool opaque = false;
+};
+Coverage measure_coverage(const std::uint8_t* pixels, int width, int height, int stride,
+                          int alpha_byte);
 
 class TextureStore {
 public:
-    explicit TextureStore(std::filesystem::path assets_root);
+    // SVG rasters are kept up to `raster_cache_bytes`; past it the least recently drawn go.
+    TextureStore(std::filesystem::path assets_root, std::size_t raster_cache_bytes);
     ~TextureStore();
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
@@ -36,25 +57,33 @@ public:
     void touch(SpriteId id);
     Vector2 size_px(SpriteId id) const;
 
-    // The GL texture to draw `id` with when it covers `screen_px` pixels on screen (each side,
-    // 0 when unknown); 0 when the id draws nothing. Rasterises an SVG bucket on first need.
-    unsigned texture_for(SpriteId id, Vector2 screen_px);
+    // The texture to draw `id` with when it covers `screen_px` pixels on screen (each side,
+    // 0 when unknown); texture 0 when the id draws nothing. Rasterises an SVG size on need.
+    TextureView texture_for(SpriteId id, Vector2 screen_px);
 
     // Advances the frame clock and drops labels unused for a while; returns the dropped keys.
     std::vector<std::string> next_frame();
     // SVG textures rasterised since the last next_frame.
     int rasterised_this_frame() const { return rasterised_; }
+    // Changes the raster cache limit; the cache shrinks to it as rasters go undrawn.
+    void set_raster_cache_bytes(std::size_t bytes) { raster_cache_bytes_ = bytes; }
+    // Bytes of SVG rasters held.
+    std::size_t raster_bytes() const { return raster_bytes_; }
 
 private:
     enum class Kind { Svg, Raster, Pixels, Label, Placeholder, Released };
+    // One size of an SVG.
+    struct Raster {
+        TextureView view;
+        std::size_t bytes = 0;
+        std::uint64_t last_used = 0;
+    };
     struct Entry {
         Kind kind = Kind::Released;
         Vector2 size_px{0, 0};
         RsvgHandle* svg = nullptr;
-        std::map<int, unsigned> buckets; // larger side in pixels -> texture, SVG only
-        int last_bucket = 0;             // the bucket drawn last, looked up first
-        unsigned last_bucket_texture = 0;
-        unsigned texture = 0; // raster, pixels and labels
+        std::map<int, Raster> buckets; // larger side in pixels -> raster, SVG only
+        TextureView view;              // raster, pixels and labels
         std::string label_key;
         std::uint64_t last_used = 0;
         std::string origin; // path, for error lines
@@ -65,7 +94,9 @@ private:
     const Entry* find(SpriteId id) const;
     std::filesystem::path resolve(const std::filesystem::path& path) const;
     SpriteId placeholder(const std::string& origin, const std::string& reason);
-    unsigned rasterise(Entry& entry, int bucket);
+    std::optional<Raster> rasterise(Entry& entry, int bucket);
+    // Drops the least recently drawn rasters not drawn this frame until the cache fits.
+    void evict();
 
     std::filesystem::path assets_root_;
     std::vector<Entry> entries_;                        // index = id - 1
@@ -74,6 +105,9 @@ private:
     unsigned checker_ = 0;
     std::uint64_t frame_ = 0;
     int rasterised_ = 0;
+    std::size_t raster_cache_bytes_;
+    std::size_t raster_bytes_ = 0;
+    bool reported_small_cache_ = false;
 };
 
 } // namespace platform::render::detail

@@ -100,7 +100,7 @@ void clamp_setting(const Object& object, std::string_view field, float& value, f
 template <class Key>
 void sort_keys(const Object& object, std::string_view field, std::vector<Key>& keys) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        clamp_setting(object, std::string(field) + "[" + std::to_string(i) + "].time", keys[i].time,
+        clamp_setting(object, std::string(field) + index_part(i) + ".time", keys[i].time,
                       0, 1);
     }
     auto by_time = [](const Key& a, const Key& b) { return a.time < b.time; };

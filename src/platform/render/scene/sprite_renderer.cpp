@@ -292,10 +292,14 @@ void SceneRenderer::render() {
         const render::ViewportRect viewport{static_cast<int>(r.x), static_cast<int>(r.y),
                                             static_cast<int>(r.width), static_cast<int>(r.height)};
         renderer_.set_viewport(viewport);
-        // The camera's background fills its own viewport; bars outside it stay black.
-        render::QuadDraw background;
-        background.tint = camera->backgroundColor;
-        draw_over_viewport(background);
+        // The camera's background fills its own viewport. The first camera's opaque background
+        // is already there: the frame was cleared to it.
+        if (camera != cameras.front() || camera->backgroundColor.a < 1) {
+            render::QuadDraw background;
+            background.tint = camera->backgroundColor;
+            draw_over_viewport(background);
+        }
+        renderer_.set_view_projection(camera->view_projection());
 
         const Matrix4 view =
             glm::inverse(glm::translate(Matrix4(1), camera->transform().position()) *

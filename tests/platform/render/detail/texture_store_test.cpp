@@ -5,16 +5,68 @@
 namespace platform::render::detail {
 namespace {
 
-TEST(SizeBucket, RoundsUpToAPowerOfTwoWithinLimits) {
+TEST(SizeBucket, RoundsUpToTheNextOfSixStepsPerDoublingWithinLimits) {
     struct Case {
         float needed_px;
         int bucket;
     };
-    const Case cases[] = {{0, 16},     {-5, 16},     {3, 16},      {16, 16},
-                          {16.2f, 16}, {16.5f, 32},  {32, 32},     {32.001f, 32},
-                          {33, 64},    {1000, 1024}, {2048, 2048}, {9000, 2048}};
+    const Case cases[] = {{0, 16},      {-5, 16},    {3, 16},     {16, 16},     {16.2f, 16},
+                          {16.5f, 18},  {18, 18},    {18.3f, 21}, {32, 32},     {32.001f, 32},
+                          {33, 36},     {40, 41},    {41, 41},    {1000, 1024}, {1280, 1291},
+                          {2048, 2048}, {9000, 2048}};
     for (const Case& c : cases) {
         EXPECT_EQ(size_bucket(c.needed_px), c.bucket) << c.needed_px;
+    }
+}
+
+TEST(SizeBucket, NeverMuchLargerThanWhatIsDrawn) {
+    for (float needed = 17; needed < 2048; needed += 0.7f) {
+        const int bucket = size_bucket(needed);
+        ASSERT_GE(bucket + 0.25f, needed);
+        ASSERT_LE(bucket, needed * 1.17f) << needed;
+    }
+}
+
+TEST(Coverage, KeepsWhatShowsWithAOneTexelBorderAndTellsOpaqueFromNot) {
+    // 4 x 4 pixels, alpha only (stride 16, alpha at byte 3).
+    auto pixels = [](std::initializer_list<std::uint8_t> alphas) {
+        std::vector<std::uint8_t> rgba;
+        for (const std::uint8_t a : alphas) {
+            rgba.insert(rgba.end(), {a, a, a, a});
+        }
+        return rgba;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> rgba;
+        UvRect content;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"all opaque",
+         pixels({255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}),
+         {0, 0, 1, 1},
+         true},
+        {"one dot in the top-left corner",
+         pixels({9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+         {0, 0.5f, 0.5f, 0.5f},
+         false},
+        {"one dot at the bottom right, rows from the top",
+         pixels({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}),
+         {0.5f, 0, 0.5f, 0.5f},
+         false},
+        {"nothing shows",
+         pixels({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+         {0, 0, 0, 0},
+         false},
+    };
+    for (const Case& c : cases) {
+        const Coverage coverage = measure_coverage(c.rgba.data(), 4, 4, 16, 3);
+        EXPECT_FLOAT_EQ(coverage.content.x, c.content.x) << c.name;
+        EXPECT_FLOAT_EQ(coverage.content.y, c.content.y) << c.name;
+        EXPECT_FLOAT_EQ(coverage.content.width, c.content.width) << c.name;
+        EXPECT_FLOAT_EQ(coverage.content.height, c.content.height) << c.name;
+        EXPECT_EQ(coverage.opaque, c.opaque) << c.name;
     }
 }
 

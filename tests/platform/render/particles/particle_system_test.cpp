@@ -409,8 +409,8 @@ TEST_F(ParticleDrawing, ParticlesShowInTheirColourAtTheirPlace) {
     EXPECT_EQ(pixel_at(frame, 32 - 16, 32), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(pixel_at(frame, 32, 32), (Rgba{0, 0, 0, 255}));
     EXPECT_EQ(pixel_at(frame, 32 - 16, 32 + 12), (Rgba{0, 0, 0, 255})) << "two units tall";
-    EXPECT_EQ(renderer_->stats().quads, 6) << "the background and five particles";
-    EXPECT_EQ(renderer_->stats().draw_calls, 2) << "particles of one sprite draw in one batch";
+    EXPECT_EQ(renderer_->stats().quads, 5) << "five particles over the cleared background";
+    EXPECT_EQ(renderer_->stats().draw_calls, 1) << "particles of one sprite draw in one batch";
 }
 
 TEST_F(ParticleDrawing, ParticlesSortAmongSpritesByOrderInLayer) {
