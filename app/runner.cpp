@@ -7,10 +7,12 @@
 #include "platform/engine/reflection.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
+#include "platform/files/files.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene/sprite_renderer.h"
+#include "platform/web/web.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -74,6 +76,7 @@ int run(const Options& options) {
     set_sorting_layers(settings().get<std::vector<std::string>>(
         "sortingLayers", {"Background", "Default", "Items", "Toppings", "Foreground", "Front"}));
     prefs::set_preferences(std::make_unique<prefs::PreferencesStore>(data / "prefs.json"));
+    files::set_data_folder(data);
 
     const bool headless = options.headless || !display_available();
     // With no frame count and no window, the program plays the first level by itself.
@@ -142,6 +145,7 @@ int run(const Options& options) {
         world.screen().width = display->drawable_width();
         world.screen().height = display->drawable_height();
         const Uint64 started = SDL_GetPerformanceCounter();
+        web::web().poll();
         world.step();
         prefs::preferences().flush_if_dirty();
         watch.after_frame(world);
