@@ -9,6 +9,7 @@
 #include "platform/engine/world.h"
 #include "platform/files/files.h"
 #include "platform/input/input.h"
+#include "platform/os/url_opener.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene/sprite_renderer.h"
@@ -79,6 +80,10 @@ int run(const Options& options) {
     files::set_data_folder(data);
 
     const bool headless = options.headless || !display_available();
+    if (headless) {
+        // Addresses are only logged: a run without a window opens no browser.
+        os::set_url_opener([](const std::string&) {});
+    }
     // With no frame count and no window, the program plays the first level by itself.
     const bool self_play = headless && !options.frames && !options.input;
     std::string scene = options.scene.value_or(self_play ? "GameOriginal" : build_scenes[0]);

@@ -24,6 +24,7 @@ struct Running {
     std::size_t cap = 0;
     std::size_t received = 0;
     std::optional<fs::path> file_path;
+    std::function<void(const Transfer&)> on_done;
     std::FILE* file = nullptr;
     bool write_failed = false;
 };
@@ -83,6 +84,7 @@ public:
         run.result = result.get();
         run.owner = result;
         run.cap = request.max_body_bytes;
+        run.on_done = std::move(request.on_done);
         run.easy = curl_easy_init();
         if (!run.easy || !open_file(run, request)) {
             finish(run, Outcome::DataProcessingError,
@@ -203,6 +205,9 @@ private:
         const bool keep_file = outcome == Outcome::Success;
         release(run, keep_file);
         finish(run, outcome, error);
+        if (run.on_done) {
+            run.on_done(*run.result);
+        }
     }
 
     static void finish(Running& run, Outcome outcome, std::string error) {

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ enum class Outcome {
 
 enum class Method { Get, Post };
 
+struct Transfer;
+
 struct Request {
     Method method = Method::Get;
     std::string url;
@@ -48,6 +51,8 @@ struct Request {
     std::optional<std::filesystem::path> into_file;
     // Largest answer body kept, in bytes.
     std::size_t max_body_bytes = 1 << 20;
+    // Called by poll() on the main thread once the transfer has ended (not when it is dropped).
+    std::function<void(const Transfer&)> on_done;
 };
 
 // One transfer's progress and result, written only by the service's poll().
