@@ -7,7 +7,7 @@
 #include "platform/engine/reflection.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
-#include "platform/files/files.h"
+#include "platform/files/data_folder.h"
 #include "platform/input/input.h"
 #include "platform/os/url_opener.h"
 #include "platform/prefs/prefs.h"

@@ -2,12 +2,11 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/settings.h"
-#include "platform/files/files.h"
+#include "platform/files/data_folder.h"
 #include "platform/prefs/prefs.h"
 #include "platform/web/web.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <random>
 
@@ -18,8 +17,6 @@ namespace Nuvo {
 namespace {
 
 constexpr std::string_view kModule = "CPData";
-// Longest cache file name kept as it is; longer ones are cut and fingerprinted.
-constexpr std::size_t kMaxNameLength = 120;
 // Real seconds before a download that found no network is tried again.
 constexpr double kDownloadRetrySeconds = 10;
 
@@ -35,25 +32,6 @@ std::string slot_name(const std::string& slotID, std::string_view kind) {
         return slotID + "_egb";
     }
     return slotID + "_ppb";
-}
-
-std::string fingerprint(std::string_view text) {
-    std::uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : text) {
-        hash = (hash ^ c) * 1099511628211ull;
-    }
-    char out[17];
-    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(hash));
-    return out;
-}
-
-bool safe_char(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '-' || c == '_';
-}
-
-bool ends_with(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 // The permanent slots of a kind in the server's order, then the others shuffled.
@@ -174,28 +152,6 @@ void CPData::UpdateDataFromServer(const CPServer::CPResponceDownloadAll& respons
 
 fs::path CPData::LOCAL_FOLDER() {
     return files::data_folder() / "cp";
-}
-
-std::string CPData::CacheFileName(std::string_view url) {
-    const std::size_t slash = url.rfind('/');
-    const std::string_view raw = slash == std::string_view::npos ? url : url.substr(slash + 1);
-    std::string name;
-    bool changed = false;
-    for (char c : raw) {
-        changed |= !safe_char(c);
-        name += safe_char(c) ? c : '_';
-    }
-    const bool only_dots = name.find_first_not_of('.') == std::string::npos;
-    if (name.size() > kMaxNameLength) {
-        name.resize(kMaxNameLength);
-        changed = true;
-    }
-    // A downloaded name must never look like a download in progress, which the clean-up keeps.
-    changed |= only_dots || ends_with(name, kTempSuffix);
-    if (!changed) {
-        return name;
-    }
-    return (only_dots ? std::string("cp") : name) + "-" + fingerprint(raw);
 }
 
 fs::path CPData::_getLocalFileName(std::string_view url) {
@@ -363,7 +319,7 @@ void CPData::_cleanUnusedAssets(const std::vector<CPResponceSlot>& slots) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(LOCAL_FOLDER(), ec)) {
         const std::string name = entry.path().filename().string();
-        if (!ends_with(name, kTempSuffix) && !keep.contains(name)) {
+        if (!name.ends_with(kTempSuffix) && !keep.contains(name)) {
             fs::remove(entry.path(), ec);
         }
     }

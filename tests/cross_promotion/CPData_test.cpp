@@ -1,6 +1,6 @@
 #include "cross_promotion/CPData.h"
 #include "fake_web.h"
-#include "platform/files/files.h"
+#include "platform/files/data_folder.h"
 #include "platform/prefs/prefs.h"
 #include "test_world.h"
 

@@ -3,7 +3,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/settings.h"
-#include "platform/files/files.h"
+#include "platform/files/data_folder.h"
 #include "platform/web/web.h"
 
 #include <fstream>

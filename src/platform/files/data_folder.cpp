@@ -1,4 +1,4 @@
-#include "platform/files/files.h"
+#include "platform/files/data_folder.h"
 
 namespace platform::files {
 namespace {
