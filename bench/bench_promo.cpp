@@ -58,8 +58,8 @@ public:
         std::ofstream(root / "slots.json") << slots << "]}";
         std::ofstream(root / "download_all.json") << "{}";
         const std::string out = (root / "server.txt").string();
-        const std::string cmd = "exec '" + binary.string() + "' --port 0 --root '" +
-                                root.string() + "' >'" + out + "' 2>&1";
+        const std::string cmd = "exec '" + binary.string() + "' --port 0 --root '" + root.string() +
+                                "' >'" + out + "' 2>&1";
         const char* argv[] = {"sh", "-c", cmd.c_str(), nullptr};
         posix_spawnp(&pid_, "sh", nullptr, nullptr, const_cast<char**>(argv), environ);
         for (int i = 0; i < 200 && base.empty(); ++i) {
@@ -116,7 +116,8 @@ double frame(World& world) {
 
 int main(int, char** argv) {
     const fs::path assets = fs::path(PIZZERIA_SOURCE_DIR) / "assets";
-    const fs::path scratch = fs::temp_directory_path() / ("bench-promo-" + std::to_string(getpid()));
+    const fs::path scratch =
+        fs::temp_directory_path() / ("bench-promo-" + std::to_string(getpid()));
     PromoServer server(fs::canonical("/proc/self/exe").parent_path() / "promo-server",
                        scratch / "server");
     (void)argv;

@@ -23,6 +23,10 @@ public:
         const int port = http.bind_to_any_port("127.0.0.1");
         base_ = "http://127.0.0.1:" + std::to_string(port);
         thread_ = std::thread([this] { http.listen_after_bind(); });
+        // A stop before the loop runs would be missed and the join would wait for ever.
+        while (!http.is_running()) {
+            std::this_thread::yield();
+        }
         return base_;
     }
     const std::string& base() const { return base_; }
