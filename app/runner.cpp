@@ -2,6 +2,8 @@
 
 #include "level_play/Draggable.h"
 #include "level_watch.h"
+#include "platform/appsetid/appsetid.h"
+#include "platform/backend/backend.h"
 #include "platform/engine/detail/scene_file.h"
 #include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
@@ -78,6 +80,14 @@ int run(const Options& options) {
         "sortingLayers", {"Background", "Default", "Items", "Toppings", "Foreground", "Front"}));
     prefs::set_preferences(std::make_unique<prefs::PreferencesStore>(data / "prefs.json"));
     files::set_data_folder(data);
+    backend::set_backend(std::make_unique<backend::LocalBackend>(data));
+    // The identifier is shared by the maker's apps, so it lives beside their data folders; a
+    // run with its own data folder keeps it there instead, leaving the shared one untouched.
+    const fs::path id_folder =
+        options.data_dir
+            ? data
+            : appsetid::app_set_id_folder(settings().get<std::string>("makerName", "Quillmoor"));
+    appsetid::set_service(std::make_unique<appsetid::DesktopAppSetId>(id_folder));
 
     const bool headless = options.headless || !display_available();
     if (headless) {
@@ -188,5 +198,7 @@ int run(const Options& options) {
     std::printf("final: held item %s, time scale %g\n", held ? held->object().name.c_str() : "none",
                 static_cast<double>(world.time().time_scale()));
     prefs::preferences().save();
+    // Identifier answers still being made finish before the program ends.
+    appsetid::set_service(nullptr);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/engine/detail/scene_file.h"
 #include "platform/engine/log.h"
+#include "platform/engine/main_thread.h"
 #include "platform/engine/reflection.h"
 #include "platform/tween/tween.h"
 
@@ -502,6 +503,7 @@ void World::run_late_updates() {
 void World::step() {
     time_.begin_frame();
     // Asynchronous results (web, files) are delivered by the services' own hooks here.
+    run_main_thread_posts();
     while (time_.physics_debt() >= Time::fixed_delta - 1e-9) {
         time_.physics_debt() -= Time::fixed_delta;
         each_hook(&FrameHooks::fixed_step);

@@ -69,6 +69,8 @@ float in_bounce(float t) {
 struct Family {
     std::string_view name;
     float (*in)(float);
+    // The formula only approaches 0 and 1 at the ends; the ends are set exactly.
+    bool pinned_ends = false;
 };
 
 // In the order of the enum: family f holds values 1 + 3f (In), 2 + 3f (Out), 3 + 3f (InOut).
@@ -78,10 +80,10 @@ constexpr std::array<Family, 10> kFamilies = {{
     {"Cubic", in_cubic},
     {"Quart", in_quart},
     {"Quint", in_quint},
-    {"Expo", in_expo},
+    {"Expo", in_expo, true},
     {"Circ", in_circ},
     {"Back", in_back},
-    {"Elastic", in_elastic},
+    {"Elastic", in_elastic, true},
     {"Bounce", in_bounce},
 }};
 
@@ -97,11 +99,19 @@ float ease(Ease curve, float t) {
     if (t >= 1) {
         return 1;
     }
+    return curve_value(curve, t);
+}
+
+float curve_value(Ease curve, float t) {
     if (curve == Ease::Linear) {
         return t;
     }
     const int index = static_cast<int>(curve) - 1;
-    const auto in = kFamilies[static_cast<std::size_t>(index / 3)].in;
+    const Family& family = kFamilies[static_cast<std::size_t>(index / 3)];
+    if (family.pinned_ends && (t == 0 || t == 1)) {
+        return t;
+    }
+    const auto in = family.in;
     switch (index % 3) {
     case 0:
         return in(t);

@@ -46,6 +46,11 @@ enum class Ease {
 // The eased progress at time fraction `t`, clamped to [0, 1]; exactly 0 at 0 and exactly 1 at 1.
 float ease(Ease curve, float t);
 
+// The curve's own formula at any `t`, not clamped: a frame-stepped animation whose last step
+// lands a little past its end overshoots along the curve. Expo and Elastic are exactly 0 at 0 and
+// exactly 1 at 1, as their formulas only approach those values.
+float curve_value(Ease curve, float t);
+
 // The curve named in a data file: the enum name in lowerCamel ("linear", "inQuad", "inOutBack").
 std::optional<Ease> ease_from_name(std::string_view name);
 

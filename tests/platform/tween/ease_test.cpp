@@ -118,3 +118,24 @@ TEST(EaseName, UnknownOrDifferentlySpelledNamesAreNotCurves) {
 
 } // namespace
 } // namespace platform::tween
+
+namespace platform::tween {
+namespace {
+
+TEST_P(EaseCurve, CurveValueIsTheSameCurveUnclampedInsideAndBeyondItsEnds) {
+    const Curve& c = GetParam();
+    for (float t : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) {
+        EXPECT_EQ(curve_value(c.ease, t), ease(c.ease, t)) << t;
+    }
+    EXPECT_EQ(curve_value(c.ease, 0), 0.0f);
+    EXPECT_EQ(curve_value(c.ease, 1), 1.0f);
+}
+
+TEST(CurveValue, RunsPastTheEndAlongTheFormula) {
+    EXPECT_FLOAT_EQ(curve_value(Ease::Linear, 1.25f), 1.25f);
+    EXPECT_FLOAT_EQ(curve_value(Ease::InQuad, 1.5f), 2.25f);
+    EXPECT_FLOAT_EQ(curve_value(Ease::InQuad, -0.5f), 0.25f);
+}
+
+} // namespace
+} // namespace platform::tween
