@@ -1,6 +1,6 @@
 #include "common/Server.h"
 
-#include "platform/engine/log.h"
+#include "common/CDebug.h"
 #include "platform/web/web.h"
 
 using namespace platform;
@@ -40,7 +40,7 @@ Routine Server::Exchange(std::string uri, std::optional<std::string> body, Reade
             try {
                 retry = !read(transfer->body);
             } catch (const std::exception& e) {
-                log_error("Server", uri + ": " + e.what());
+                CDebug::LogError(uri + ": " + e.what());
                 on_bad_answer();
             }
         } else {
@@ -48,9 +48,9 @@ Routine Server::Exchange(std::string uri, std::optional<std::string> body, Reade
                 retry = false;
             }
             if (transfer->status == 500 && !transfer->body.empty()) {
-                log_warning("crash-report", transfer->body);
+                CDebug::CrashLog(transfer->body);
             }
-            log_warning("crash-report", failure_line(uri, *transfer));
+            CDebug::CrashLog(failure_line(uri, *transfer));
         }
         transfer.reset();
         if (retry) {

@@ -1,5 +1,7 @@
 #include "cross_promotion/CPData.h"
 
+#include "common/CDebug.h"
+#include "common/CommonUtils.h"
 #include "platform/engine/log.h"
 #include "platform/engine/settings.h"
 #include "platform/files/data_folder.h"
@@ -8,7 +10,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <random>
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -44,8 +45,7 @@ candidates(const std::vector<CPServer::CPResponceSlot>& slots, std::string_view 
             (slot.permanent ? permanent : others).push_back(&slot);
         }
     }
-    static std::mt19937 random{std::random_device{}()};
-    std::shuffle(others.begin(), others.end(), random);
+    Common::CommonUtils::Shuffle(others);
     permanent.insert(permanent.end(), others.begin(), others.end());
     return permanent;
 }
@@ -59,9 +59,9 @@ template <class T> std::optional<T> read_cached(const char* key, bool report_exc
         return Json::parse(text).get<T>();
     } catch (const Json::exception& e) {
         if (report_exception) {
-            log_warning("crash-report", e.what());
+            Common::CDebug::CrashLog(e.what());
         }
-        log_error(kModule, "can't parse slots");
+        Common::CDebug::LogError("can't parse slots");
         return std::nullopt;
     }
 }
@@ -284,7 +284,7 @@ Routine CPData::_fileDownloader(std::string fileUrl) {
             std::error_code ec;
             fs::rename(temp, _getLocalFileName(fileUrl), ec);
             if (ec) {
-                log_error(kModule, "cannot move " + temp.string() + ": " + ec.message());
+                Common::CDebug::LogError("cannot move " + temp.string() + ": " + ec.message());
                 co_return;
             }
             _urlInDownload.erase(fileUrl);
@@ -313,7 +313,7 @@ void CPData::_cleanUnusedAssets(const std::vector<CPResponceSlot>& slots) {
             keep.insert(CacheFileName(slot.iconUrl));
             keep.insert(CacheFileName(slot.logoUrl));
         } else {
-            log_error(kModule, "cant find type " + slot.type);
+            Common::CDebug::LogError("cant find type " + slot.type);
         }
     }
     std::error_code ec;

@@ -1,6 +1,7 @@
 #include "cross_promotion/CPServer.h"
 
 #include "common/Server.h"
+#include "common/UserID.h"
 #include "cross_promotion/CPData.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
@@ -33,9 +34,14 @@ void CPServer::Start() {
 }
 
 Routine CPServer::_getSlots() {
+    while (!Common::UserID::Instance || !Common::UserID::Instance->IsReady()) {
+        co_await next_frame();
+    }
     for (;;) {
-        const CPSlotsDataPostRequest request{
-            .gameId = CPGameId, .version = VERSION, .userId = "", .existMD5 = CPExistMD5()};
+        const CPSlotsDataPostRequest request{.gameId = CPGameId,
+                                             .version = VERSION,
+                                             .userId = Common::UserID::GetUserIDFV(),
+                                             .existMD5 = CPExistMD5()};
         Common::Server::CResponse<CPResponceSlotsData> response;
         co_await Common::Server::SendRequest(HOST + GET_CP_ORDERED_DATA, &request, response);
         if (response.IsSuc && response.Response->MD5 != CPExistMD5()) {

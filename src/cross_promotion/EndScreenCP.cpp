@@ -1,5 +1,7 @@
 #include "cross_promotion/EndScreenCP.h"
 
+#include "common/QMBackendFixer.h"
+#include "platform/backend/backend.h"
 #include "platform/engine/log.h"
 #include "platform/engine/settings.h"
 #include "platform/os/url_opener.h"
@@ -52,7 +54,9 @@ void EndScreenCP::SetLinksV2(const std::vector<std::string>& links) {
 }
 
 void EndScreenCP::TriggerEvent(const std::string& gameName) {
-    log_info(kModule, "cp_game_clicked_ig game=" + gameName);
+    if (QMBackendFixer::Ready()) {
+        backend::backend().log_event("cp_game_clicked_ig", {{"game", gameName}});
+    }
 }
 
 void EndScreenCP::PlayClickSound() {}

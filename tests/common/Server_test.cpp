@@ -1,5 +1,6 @@
 #include "common/Server.h"
 #include "loopback_server.h"
+#include "platform/backend/fake_backend.h"
 #include "platform/web/web.h"
 #include "test_world.h"
 
@@ -77,7 +78,18 @@ private:
 
 class ServerTest : public testing::Test {
 protected:
-    ~ServerTest() override { web::set_web(nullptr); }
+    // Crash-report lines are only kept while the backend is ready.
+    ServerTest() {
+        auto fake = std::make_unique<backend::FakeBackend>();
+        crash_report = fake.get();
+        fake->check_and_fix_dependencies({});
+        fake->answer(backend::DependencyStatus::Available);
+        backend::set_backend(std::move(fake));
+    }
+    ~ServerTest() override {
+        web::set_web(nullptr);
+        backend::set_backend(nullptr);
+    }
 
     // Runs frames of 0.1 s until `done` or twenty seconds of wall time.
     template <class F> void run_until(F done) {
@@ -98,6 +110,7 @@ protected:
 
     TestWorld world;
     LogCapture log;
+    backend::FakeBackend* crash_report = nullptr;
     Host* host_ = nullptr;
 };
 
@@ -134,7 +147,7 @@ TEST_F(ServerTest, A501IsAskedOnceAndLeavesNoAnswer) {
         world->step();
     }
     EXPECT_EQ(server.requests(), 1u);
-    EXPECT_EQ(log.lines.back(), "crash-report: " + server.uri() + " 501");
+    EXPECT_EQ(crash_report->log_lines, std::vector<std::string>{server.uri() + " 501"});
 }
 
 TEST_F(ServerTest, AsksAgainAfterTenSecondsUntilAnAnswerIsUsable) {
@@ -159,9 +172,10 @@ TEST_F(ServerTest, AsksAgainAfterTenSecondsUntilAnAnswerIsUsable) {
     for (std::size_t i = 1; i < asked_at.size(); ++i) {
         EXPECT_GE(asked_at[i] - asked_at[i - 1], 10.0 - 1e-9);
     }
-    EXPECT_EQ(log.lines[0], "crash-report: database down");
-    EXPECT_EQ(log.lines[1], "crash-report: " + server.uri() + " 500");
+    EXPECT_EQ(crash_report->log_lines,
+              (std::vector<std::string>{"database down", server.uri() + " 500"}));
     EXPECT_EQ(log.errors.size(), 2u) << "the garbage and the wrong type are logged as errors";
+    EXPECT_EQ(crash_report->exceptions.size(), 2u) << "and reported as non-fatal";
 }
 
 TEST_F(ServerTest, ThePauseBetweenTriesIsRealTimeAndRunsWhileTheGameIsPaused) {
@@ -175,10 +189,10 @@ TEST_F(ServerTest, ThePauseBetweenTriesIsRealTimeAndRunsWhileTheGameIsPaused) {
 
 TEST_F(ServerTest, AnUnreachableServerIsReportedWithTheReasonAndAskedAgain) {
     host().start_routine(host().Ask("http://127.0.0.1:1/ask", nullptr));
-    run_until([&] { return log.lines.size() >= 2; });
-    ASSERT_GE(log.lines.size(), 2u);
-    EXPECT_TRUE(log.lines[0].starts_with("crash-report: http://127.0.0.1:1/ask "));
-    EXPECT_NE(log.lines[0], "crash-report: http://127.0.0.1:1/ask 0");
+    run_until([&] { return crash_report->log_lines.size() >= 2; });
+    ASSERT_GE(crash_report->log_lines.size(), 2u);
+    EXPECT_TRUE(crash_report->log_lines[0].starts_with("http://127.0.0.1:1/ask "));
+    EXPECT_NE(crash_report->log_lines[0], "http://127.0.0.1:1/ask 0");
     EXPECT_FALSE(host().ended);
 }
 

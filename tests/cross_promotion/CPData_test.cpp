@@ -197,7 +197,7 @@ TEST_F(CPDataTest, TheCleanUpKeepsDownloadsInProgressAndEveryNamedFile) {
     std::sort(left.begin(), left.end());
     EXPECT_THAT(left, ElementsAre("big_big.png", "e_icon.png", "e_logo.png", "half.png.cptemp",
                                   "p_icon.png", "p_logo.png", "v.mp4"));
-    EXPECT_THAT(log.errors, ElementsAre("CPData: cant find type sticker"));
+    EXPECT_THAT(log.errors, ElementsAre("Common: cant find type sticker"));
 }
 
 TEST_F(CPDataTest, AStoredListAndLinksAreAppliedAtTheNextStart) {
@@ -221,7 +221,7 @@ TEST_F(CPDataTest, ACorruptStoredListFallsBackToDefaultsAndIsFetchedAnew) {
     init();
     EXPECT_THAT(names(CPData::EndGameButtons), ElementsAre("end0", "end1", "end2"));
     EXPECT_EQ(CPData::DownloadAllData.GooglePlayLink, "http://default/g");
-    EXPECT_THAT(log.errors, ElementsAre("CPData: can't parse slots", "CPData: can't parse slots"));
+    EXPECT_THAT(log.errors, ElementsAre("Common: can't parse slots", "Common: can't parse slots"));
     EXPECT_EQ(CPServer::CPExistMD5(), "") << "so that the server's unchanged list is applied";
     EXPECT_FALSE(prefs::preferences().has_key(CPData::CPCPExistSlotsID));
 }

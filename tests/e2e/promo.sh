@@ -102,8 +102,8 @@ promo_fault() { # name, fault spec for faults.json, frames
 # 500 twice, then answered: asked again every 10 s, the error body goes to the crash report.
 promo_fault 500 '{"fault": "500", "times": 2}' 1500
 check "500: asked three times" test "$(requests "$root" /getCPAppData)" -eq 3
-check "500: the error body is reported" grep -q "the promotion database is down" "$work/fault-500.txt"
-check "500: the address and status are reported" grep -q "$base/getCPAppData 500" "$work/fault-500.txt"
+check "500: the error body is reported" grep -q "log: the promotion database is down" "$data/crash-report.log"
+check "500: the address and status are reported" grep -q "log: $base/getCPAppData 500" "$data/crash-report.log"
 check "500: the third answer is applied" test "$(cache_files "$data")" = "$all_media"
 
 # 501: asked once, nothing stored, defaults stay.
@@ -118,14 +118,14 @@ for fault in garbage null; do
     check "$fault: asked again after 10 s" test "$(requests "$root" /getCPAppData)" -ge 2
     check "$fault: nothing is stored" test -z "$(pref "$data" NUVO_CPEXSTSLTS)"
 done
-check "garbage: the parse error is logged" grep -q "error: \[Server\] .*/getCPAppData: .*parse error" "$work/fault-garbage.txt"
+check "garbage: the parse error is logged" grep -q "error: \[Common\] .*/getCPAppData: .*parse error" "$work/fault-garbage.txt"
 root="$work/fault-wrongtype"
 data="$work/fault-wrongtype-data"
 start_server "$root"
 echo '{"slots": "all of them", "MD5": 7}' >"$root/slots.json"
 play_menu "$data" 1300 >"$work/fault-wrongtype.txt" 2>&1
 stop_server
-check "wrong types: logged as an error" grep -q "error: \[Server\] $base/getCPAppData" "$work/fault-wrongtype.txt"
+check "wrong types: logged as an error" grep -q "error: \[Common\] $base/getCPAppData: .*type must be array" "$work/fault-wrongtype.txt"
 check "wrong types: asked again" test "$(requests "$root" /getCPAppData)" -ge 2
 check "wrong types: nothing is stored" test -z "$(pref "$data" NUVO_CPEXSTSLTS)"
 
@@ -159,7 +159,7 @@ check "media faults: the redirect is asked for once" test "$(grep -c 'zoo_logo.p
 promo_fault names '"names"' 900
 check "names: files were downloaded" test -n "$(cache_files "$data")"
 check "names: every cached name is plain" bash -c "ls '$data/cp' | grep -qvE '^[A-Za-z0-9._-]{1,140}\$' && exit 1 || exit 0"
-check "names: nothing was written beside the cache folder" test "$(ls "$data" | sort | paste -sd, -)" = "cp,prefs.json"
+check "names: nothing was written beside the cache folder" test "$(ls "$data" | grep -v -e '^app-set-id$' -e '^remote-config.json$' | sort | paste -sd, -)" = "cp,prefs.json"
 check "names: nothing escaped the data folder" bash -c "! find '$work' -name 'escape*' -o -name passwd | grep -q ."
 
 # A corrupt stored slot list: defaults, one error, and the server's unchanged list is applied.
@@ -178,6 +178,25 @@ stop_server
 check "corrupt cache: the error is logged" grep -q "can't parse slots" "$work/corrupt.txt"
 check "corrupt cache: the list is fetched and stored anew" bash -c "python3 -c 'import json,sys; json.loads(sys.argv[1])' '$(pref "$data" NUVO_CPEXSTSLTS)'"
 check "corrupt cache: the media stay" test "$(cache_files "$data")" = "$all_media"
+
+# Remote config: fetched once the backend is ready, active from the next run on.
+root="$work/rc"
+data="$work/rc-data"
+start_server "$root"
+play_menu "$data" 300 --set "remoteConfig.url=$base/remote-config" >"$work/rc1.txt" 2>&1
+check "remote config: both fetches complete" test "$(grep -c 'GamesIDs from rc' "$work/rc1.txt")" -eq 2
+check "remote config: the second fetch is answered from the cache" test "$(requests "$root" /remote-config)" -eq 1
+check "remote config: the fetched values are activated and kept" grep -q '"cross_promotion_enabled": "false"' "$data/remote-config.json"
+echo '{not json' >"$root/remote_config.json"
+play_menu "$data" 300 --set "remoteConfig.url=$base/remote-config" >"$work/rc2.txt" 2>&1
+check "remote config: a garbage document faults the fetch" grep -q 'Fetch encountered an error.' "$work/rc2.txt"
+check "remote config: and keeps the active values" grep -q '"cross_promotion_enabled": "false"' "$data/remote-config.json"
+: >"$root/requests.log"
+play_menu "$work/rc-fail-data" 300 --set "remoteConfig.url=$base/remote-config" --set backend.fail=true \
+    >"$work/rc3.txt" 2>&1
+check "backend unavailable: remote config is never asked" test "$(requests "$root" /remote-config)" -eq 0
+check "backend unavailable: the promotions still arrive" test "$(requests "$root" /getCPAppData)" -eq 1
+stop_server
 
 # No server at all: the game runs on its defaults and stores nothing.
 base="http://127.0.0.1:1"

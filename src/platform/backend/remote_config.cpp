@@ -1,6 +1,7 @@
 #include "platform/backend/remote_config.h"
 
 #include "platform/engine/log.h"
+#include "platform/engine/main_thread.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/settings.h"
 #include "platform/files/data_folder.h"
@@ -59,7 +60,7 @@ void RemoteConfig::SetDefaultsAsync(Values defaults, std::function<void()> done)
     defaults_ = std::move(defaults);
     defaults_set_ = true;
     if (done) {
-        done();
+        post_to_main_thread(std::move(done));
     }
 }
 
@@ -72,7 +73,7 @@ void RemoteConfig::FetchAsync(double cache_expiration_seconds,
     if (last_success_ &&
         now - *last_success_ < std::chrono::duration<double>(cache_expiration_seconds)) {
         info_ = {};
-        done(FetchTask::Completed);
+        post_to_main_thread([done = std::move(done)] { done(FetchTask::Completed); });
         return;
     }
     std::erase_if(network_fetches_, [&](auto at) { return now - at >= std::chrono::hours(1); });
@@ -80,7 +81,7 @@ void RemoteConfig::FetchAsync(double cache_expiration_seconds,
         info_ = {.lastFetchStatus = LastFetchStatus::Failure,
                  .lastFetchFailureReason = FetchFailureReason::Throttled,
                  .throttledEndTime = network_fetches_.front() + std::chrono::hours(1)};
-        done(FetchTask::Faulted);
+        post_to_main_thread([done = std::move(done)] { done(FetchTask::Faulted); });
         return;
     }
     network_fetches_.push_back(now);

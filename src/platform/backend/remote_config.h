@@ -7,7 +7,7 @@
 // kept in <data folder>/remote-config.json and so are still active in later runs. A fetch within
 // the cache expiry of the last successful one answers from it without asking the network. More
 // than "remoteConfig.fetchesPerHour" (5) network fetches in an hour are throttled. Every answer
-// arrives on the main thread: from the network in a later frame, from the cache at once.
+// arrives on the main thread in a later frame, never inside the call that asked.
 #pragma once
 
 #include <chrono>
@@ -42,7 +42,7 @@ public:
     // the throttle from the settings.
     explicit RemoteConfig(std::filesystem::path file, Clock clock = std::chrono::system_clock::now);
 
-    // Registers the defaults, then calls `done`.
+    // Registers the defaults; `done` runs in a later frame.
     void SetDefaultsAsync(std::map<std::string, std::string> defaults, std::function<void()> done);
     // Fetches unless the last successful fetch is younger than `cache_expiration_seconds`.
     // Throws std::runtime_error when no defaults were registered yet.

@@ -1,5 +1,6 @@
 #include "loopback_server.h"
 #include "platform/backend/remote_config.h"
+#include "platform/engine/main_thread.h"
 #include "platform/engine/settings.h"
 #include "platform/web/web.h"
 #include "test_world.h"
@@ -45,6 +46,7 @@ protected:
         config.FetchAsync(expiry, [&](FetchTask task) { outcome = task; });
         for (int i = 0; i < 5000 && !outcome; ++i) {
             web::web().poll();
+            run_main_thread_posts();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return outcome.value();
