@@ -2,8 +2,11 @@
 // from the reference server (the worst frame while it runs), the client's idle cost per frame,
 // and the menu's start-up to its first frame with a reachable server, an unreachable one and
 // none set. Headless world without drawing, so the numbers are the client's own.
-// Run: build/bench_promo (finds build/promo-server beside itself)
+// Run: build/bench_promo (finds build/promo-server beside itself); BENCH_PROMO_TRACE=1 lists
+// the fetch frames over 1 ms.
 #include "cross_promotion/CPData.h"
+#include "platform/appsetid/appsetid.h"
+#include "platform/backend/backend.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
 #include "platform/files/data_folder.h"
@@ -14,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -95,6 +99,8 @@ Run start_menu(const fs::path& assets, const fs::path& data, const std::string& 
     settings().set("cp.host", host);
     files::set_data_folder(data);
     prefs::set_preferences(std::make_unique<prefs::PreferencesStore>(data / "prefs.json"));
+    backend::set_backend(std::make_unique<backend::LocalBackend>(data));
+    appsetid::set_service(std::make_unique<appsetid::DesktopAppSetId>(data));
     const auto start = Clock::now();
     Run run{std::make_unique<World>(WorldConfig{assets, scenes})};
     run.world->time().set_fixed_frame_delta(1.0 / 60);
@@ -126,7 +132,7 @@ int main(int, char** argv) {
         return 1;
     }
 
-    std::printf("| start-up of the menu to its first frame | ms |\n|---|---|\n");
+    std::printf("| start-up of the menu to its first frame, without drawing | ms |\n|---|---|\n");
     for (const auto& [name, host] : std::vector<std::pair<std::string, std::string>>{
              {"no server set", ""},
              {"unreachable server", "http://127.0.0.1:1"},
@@ -151,7 +157,12 @@ int main(int, char** argv) {
     };
     const auto give_up = Clock::now() + std::chrono::seconds(30);
     while (cached() < 12 && Clock::now() < give_up) {
+        const auto before = web::web().running();
         fetch.push_back(frame(*run.world));
+        if (std::getenv("BENCH_PROMO_TRACE") && fetch.back() > 1) {
+            std::printf("frame %zu: %.3f ms, transfers %zu -> %zu\n", fetch.size(), fetch.back(),
+                        before, web::web().running());
+        }
     }
     // Idle: the same world once everything has arrived.
     std::vector<double> idle;
@@ -185,6 +196,8 @@ int main(int, char** argv) {
     bare.world.reset();
     Nuvo::CPData::Reset();
     web::set_web(nullptr);
+    appsetid::set_service(nullptr);
+    backend::set_backend(nullptr);
     prefs::set_preferences(nullptr);
     fs::remove_all(scratch);
     return 0;
