@@ -36,9 +36,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> scenes{"MainMenu",  "GameOriginal", "GameHalloween", "GameChristmas",
-                                      "GameCandy", "GameUnicorn",  "GameAnimals",   "GameUSA"};
-
 double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -102,7 +99,7 @@ Run start_menu(const fs::path& assets, const fs::path& data, const std::string& 
     backend::set_backend(std::make_unique<backend::LocalBackend>(data));
     appsetid::set_service(std::make_unique<appsetid::DesktopAppSetId>(data));
     const auto start = Clock::now();
-    Run run{std::make_unique<World>(WorldConfig{assets, scenes})};
+    Run run{std::make_unique<World>(WorldConfig{assets, {"MainMenu"}})};
     run.world->time().set_fixed_frame_delta(1.0 / 60);
     run.world->open_scene(0);
     web::web().poll();

@@ -1,5 +1,6 @@
 #include "common/QMBackendFixer.h"
 
+#include "common/KeepFirstInstance.h"
 #include "platform/backend/backend.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -17,12 +18,7 @@ void show(const Handle<Object>& indicator, bool shown) {
 } // namespace
 
 void QMBackendFixer::Awake() {
-    if (Instance) {
-        world().destroy(object());
-        return;
-    }
-    Instance = this;
-    world().keep_across_loads(object());
+    Common::KeepFirstInstance(Instance, *this);
 }
 
 void QMBackendFixer::Start() {

@@ -1,5 +1,6 @@
 #include "cross_promotion/DownloadAllGamesPopup.h"
 
+#include "common/KeepFirstInstance.h"
 #include "cross_promotion/CPData.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
@@ -8,12 +9,7 @@
 using namespace platform;
 
 void DownloadAllGamesPopup::Awake() {
-    if (Instance) {
-        world().destroy(object());
-        return;
-    }
-    Instance = this;
-    world().keep_across_loads(object());
+    Common::KeepFirstInstance(Instance, *this);
 }
 
 void DownloadAllGamesPopup::Show() {

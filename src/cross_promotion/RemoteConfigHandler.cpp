@@ -1,5 +1,6 @@
 #include "cross_promotion/RemoteConfigHandler.h"
 
+#include "common/KeepFirstInstance.h"
 #include "common/QMBackendFixer.h"
 #include "platform/engine/log.h"
 #include "platform/engine/settings.h"
@@ -69,12 +70,9 @@ std::string RemoteConfigHandler::DateTimeBinary(std::int64_t unix_seconds) {
 }
 
 void RemoteConfigHandler::Awake() {
-    if (instance) {
-        world().destroy(object());
+    if (!Common::KeepFirstInstance(instance, *this)) {
         return;
     }
-    instance = this;
-    world().keep_across_loads(object());
     newCPGames = setting("rc.new_cp_games");
 }
 

@@ -1,5 +1,6 @@
 #include "game_flow/MBNuvoStartup.h"
 
+#include "common/KeepFirstInstance.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
 
@@ -8,12 +9,9 @@ using namespace platform;
 namespace Nuvo {
 
 void MBNuvoStartup::Awake() {
-    if (instance) {
-        world().destroy(*this);
+    if (!Common::KeepFirstInstance(instance, *this)) {
         return;
     }
-    instance = this;
-    world().keep_across_loads(object());
     CPDefaultData.DefaultDonwnloadAll = {
         .GooglePlayLink = settings().get<std::string>("cp.developerPageLink", ""),
         .AppleStoreLink = settings().get<std::string>("cp.bundlePageLink", "")};

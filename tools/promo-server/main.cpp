@@ -31,14 +31,10 @@ std::optional<std::string> read_file(const fs::path& path) {
     return text.str();
 }
 
-// FNV-1a, as hex: the fingerprint of a slot list.
+// The fingerprint of a slot list: any text that changes with it will do.
 std::string fingerprint(const std::string& text) {
-    std::uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : text) {
-        hash = (hash ^ c) * 1099511628211ull;
-    }
     char out[17];
-    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(hash));
+    std::snprintf(out, sizeof out, "%016zx", std::hash<std::string>{}(text));
     return out;
 }
 
