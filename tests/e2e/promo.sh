@@ -13,7 +13,7 @@ start_server() {
     "$promo_server" --port 0 --root "$root" >"$root/server.txt" 2>&1 &
     server_pid=$!
     for _ in $(seq 100); do
-        base=$(sed -n 's/^promo-server listening on //p' "$root/server.txt")
+        base=$(sed -n 's/^promo-server listening on //p' "$root/server.txt" 2>/dev/null)
         [ -n "$base" ] && return 0
         sleep 0.05
     done

@@ -98,7 +98,8 @@ void RemoteConfig::FetchAsync(double cache_expiration_seconds,
                  return;
              }
              const int status = t.outcome == web::Outcome::Success ? static_cast<int>(t.status) : 0;
-             if (status == 0) {
+             // With no address set the game is simply offline; nothing to warn about.
+             if (status == 0 && !url_.empty()) {
                  log_warning(kModule, url_ + ": " + t.error);
              }
              finish_fetch(status, t.body, std::move(done));
