@@ -169,7 +169,7 @@ int main(int, char** argv) {
     Run bare = start_menu(assets, scratch / "bare", "");
     fs::remove_all(scratch / "bare");
     std::vector<double> baseline;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         baseline.push_back(frame(*bare.world));
     }
     const auto mean = [](const std::vector<double>& v) {
@@ -188,6 +188,8 @@ int main(int, char** argv) {
     std::printf("| day's fetch: mean frame | %.3f |\n", fetch.empty() ? 0.0 : mean(fetch));
     std::printf("| idle menu frame, client waiting for tomorrow (mean) | %.4f |\n", mean(idle));
     std::printf("| idle menu frame, no server set (mean) | %.4f |\n", mean(baseline));
+    std::printf("| idle menu frame, no server set, worst (machine noise) | %.3f |\n",
+                *std::max_element(baseline.begin(), baseline.end()));
     std::printf("| web poll with nothing running (mean) | %.6f |\n", mean(polls));
     run.world.reset();
     bare.world.reset();
