@@ -15,10 +15,13 @@
 #include "platform/engine/world.h"
 #include "platform/haptics/haptics.h"
 #include "platform/files/files.h"
+#include "platform/files/data_folder.h"
 #include "platform/input/input.h"
+#include "platform/os/url_opener.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene/sprite_renderer.h"
+#include "platform/web/web.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -97,6 +100,7 @@ int run(const Options& options) {
     }
     prefs::set_preferences(std::make_unique<prefs::PreferencesStore>(
         prefs_file, lock ? prefs::Saving::ToFile : prefs::Saving::Never));
+    files::set_data_folder(data);
     backend::set_backend(std::make_unique<backend::LocalBackend>(data));
     // The identifier is shared by the maker's apps, so it lives beside their data folders; a
     // run with its own data folder keeps it there instead, leaving the shared one untouched.
@@ -110,6 +114,10 @@ int run(const Options& options) {
     // A scripted headless run is a test: it draws the same random choices every time.
     if (options.seed || (headless && options.input)) {
         random_source().seed(options.seed.value_or(1));
+    }
+    if (headless) {
+        // Addresses are only logged: a run without a window opens no browser.
+        os::set_url_opener([](const std::string&) {});
     }
     // With no frame count and no window, the program plays the first level by itself.
     const bool self_play = headless && !options.frames && !options.input;
@@ -200,6 +208,7 @@ int run(const Options& options) {
         world.screen().width = display->drawable_width();
         world.screen().height = display->drawable_height();
         const Uint64 started = SDL_GetPerformanceCounter();
+        web::web().poll();
         world.step();
         prefs::preferences().flush_if_dirty();
         watch.after_frame(world);
