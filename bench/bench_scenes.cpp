@@ -348,7 +348,7 @@ int main(int argc, char** argv) {
         play_seconds = ms_since(play_start) / 1000.0;
     }
 
-    const Summary menu = time_menu_map(world, frames);
+    const Summary menu_map = time_menu_map(world, frames);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -376,8 +376,9 @@ int main(int argc, char** argv) {
     std::printf("\nMainMenu with the level map open and swiped, headless 1280x720, %d frames\n",
                 frames);
     std::printf("| measure | mean ms | p99 ms | worst ms |\n|---|---|---|---|\n");
-    std::printf("| update + draw | %.3f | %.3f | %.3f |\n", menu.mean, menu.p99, menu.worst);
-    std::printf("menu frame / level frame: %.2f (budget 1.5)\n", menu.mean / with_draw.mean);
+    std::printf("| update + draw | %.3f | %.3f | %.3f |\n", menu_map.mean, menu_map.p99,
+                menu_map.worst);
+    std::printf("menu frame / level frame: %.2f (budget 1.5)\n", menu_map.mean / with_draw.mean);
     std::printf("peak memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
 
     // Whole programs: ours and the bare one, in alternating runs.
