@@ -36,6 +36,8 @@ void TriggerProgress::Reflect(TypeBuilder<TriggerProgress>& t) {
         .field("previousProgress", &TriggerProgress::previousProgress)
         .field("stepProgress", &TriggerProgress::stepProgress)
         .field("stepThreshold", &TriggerProgress::stepThreshold)
+        .field("pressCountsAsStep", &TriggerProgress::pressCountsAsStep)
+        .field("rubStepDistance", &TriggerProgress::rubStepDistance)
         .field("progressIcon", &TriggerProgress::progressIcon)
         .field("moveToProgress", &TriggerProgress::moveToProgress)
         .field("previousPosition", &TriggerProgress::previousPosition)
@@ -97,11 +99,35 @@ void TriggerProgress::OnTriggerEnter(Collider& other) {
         return;
     }
     isProgressing = true;
+    const Vector3 at = other.transform().position();
+    rubFrom_ = {at.x, at.y};
+    rubTravel_ = 0;
 }
 
 void TriggerProgress::OnTriggerExit(Collider& other) {
     if (&other == targetTrigger.get()) {
         StopProgress();
+    }
+}
+
+void TriggerProgress::OnTriggerStay(Collider& other) {
+    if (!(stepProgress > 0 && rubStepDistance > 0) || &other != targetTrigger.get() ||
+        !other.enabled()) {
+        return;
+    }
+    const Vector3 at = other.transform().position();
+    const Vector2 now{at.x, at.y};
+    rubTravel_ += glm::distance(now, rubFrom_);
+    rubFrom_ = now;
+    if (rubTravel_ >= rubStepDistance) {
+        rubTravel_ -= rubStepDistance;
+        isProgressing = true;
+    }
+}
+
+void TriggerProgress::OnMouseDown() {
+    if (pressCountsAsStep && stepProgress > 0 && !isFinished) {
+        isProgressing = true;
     }
 }
 
