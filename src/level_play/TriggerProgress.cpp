@@ -90,6 +90,11 @@ Vector2 TriggerProgress::position() const {
     return {p.x, p.y};
 }
 
+Vector2 TriggerProgress::offset_to(const Collider& other) const {
+    const Vector3 at = other.transform().position();
+    return Vector2(at.x, at.y) - position();
+}
+
 float TriggerProgress::fraction() const {
     return progressMax > 0 ? progress / progressMax : 1.0f;
 }
@@ -99,8 +104,7 @@ void TriggerProgress::OnTriggerEnter(Collider& other) {
         return;
     }
     isProgressing = true;
-    const Vector3 at = other.transform().position();
-    rubFrom_ = {at.x, at.y};
+    rubFrom_ = offset_to(other);
     rubTravel_ = 0;
 }
 
@@ -115,8 +119,7 @@ void TriggerProgress::OnTriggerStay(Collider& other) {
         !other.enabled()) {
         return;
     }
-    const Vector3 at = other.transform().position();
-    const Vector2 now{at.x, at.y};
+    const Vector2 now = offset_to(other);
     rubTravel_ += glm::distance(now, rubFrom_);
     rubFrom_ = now;
     if (rubTravel_ >= rubStepDistance) {

@@ -412,4 +412,14 @@ TEST_F(KneadingTest, RubbingCountsOneStepPerUnitTravelledInContact) {
     EXPECT_NEAR(meter->progress, 0.5f, 1e-4) << "a new pass counts, the way out does not";
 }
 
+TEST_F(KneadingTest, ATravellingMeterOverAStillTargetCountsItsStrokesToo) {
+    move_hand({0, 0, 0});
+    ASSERT_NEAR(meter->progress, 0.125f, 1e-4);
+    for (const float x : {0.5f, 1.0f, 0.5f, 0.0f}) {
+        meter->transform().set_position({x, 0, 0});
+        world.frames(1);
+    }
+    EXPECT_NEAR(meter->progress, 0.375f, 1e-4) << "two units of the cutter's own travel";
+}
+
 } // namespace
