@@ -218,6 +218,10 @@ void FillAndSpill::Spill(FillArea& area) {
         sauceParent = area.object().parent();
     }
     if (fillTargetValue <= kEmpty) {
+        // An empty tool over the pizza shakes, so the child knows to dip it again.
+        if (const Animator* dip = dipAnimator.get(); dip && dip->HasState("Empty")) {
+            PlayDip("Empty");
+        }
         return;
     }
     ProgressBar* bar = progressIcon.empty() ? nullptr : ProgressBar::instance.get();

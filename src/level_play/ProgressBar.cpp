@@ -64,14 +64,42 @@ void HoldProgress(Animator& animator, float at) {
     animator.set_enabled(false);
 }
 
-void ProgressBar::SetProgress(float setValue) {
+// The fill lives on its own layer, so that the bar's pop-in and over-full flash on the first
+// layer keep playing while the fill is held; a controller with one layer holds it there.
+static int fill_layer(const Animator& animator) {
+    for (int layer = 0; layer < animator.GetLayerCount(); ++layer) {
+        if (animator.HasState("Progress", layer)) {
+            return layer;
+        }
+    }
+    return 0;
+}
+
+void ProgressBar::hold_fill(float at) {
     if (Animator* animator = progressAnimator.get()) {
-        HoldProgress(*animator, setValue);
+        const int layer = fill_layer(*animator);
+        if (layer == 0) {
+            HoldProgress(*animator, at);
+            return;
+        }
+        animator->set_enabled(true);
+        animator->Play("Progress", layer, at);
+        animator->Update(0);
     }
 }
 
+void ProgressBar::SetProgress(float setValue) {
+    hold_fill(setValue);
+}
+
 void ProgressBar::Overkill() {
-    play("Overkill");
+    if (Animator* animator = progressAnimator.get()) {
+        animator->set_enabled(true);
+        // Called every frame while full: restarting would freeze the flash at its first key.
+        if (animator->GetCurrentStateName() != "Overkill") {
+            animator->Play("Overkill");
+        }
+    }
     const float wobble = 5 * std::sin(30 * static_cast<float>(world().time().time()));
     rotated().set_local_euler_angles(
         {initialRotation.x, initialRotation.y, initialRotation.z + wobble});
@@ -79,6 +107,7 @@ void ProgressBar::Overkill() {
 
 void ProgressBar::CompleteProgress() {
     PlaySound(ProgressCompleteSound);
+    hold_fill(1);
     if (Animator* animator = progressAnimator.get()) {
         animator->set_enabled(true);
         animator->Play("Complete");

@@ -28,7 +28,8 @@ public:
 
     // Brings the bar in with `icon` (a sprite path); a bar already shown keeps its icon.
     void Show(const std::string& icon);
-    // Freezes the fill at `setValue` (0..1 of the "Progress" state).
+    // Holds the fill at `setValue` (0..1 of the "Progress" state) without cutting short the
+    // state that brings the bar in.
     void SetProgress(float setValue);
     // Over-full: plays "Overkill" and rocks the bar about z, ±5 degrees at 30 radians a second.
     void Overkill();
@@ -42,6 +43,8 @@ public:
 
 private:
     void play(const std::string& state);
+    // Holds the fill at `at` of the "Progress" state.
+    void hold_fill(float at);
     platform::Transform& rotated() const;
 };
 

@@ -29,6 +29,8 @@ void TriggerProgress::Reflect(TypeBuilder<TriggerProgress>& t) {
         .field("previousProgress", &TriggerProgress::previousProgress)
         .field("stepProgress", &TriggerProgress::stepProgress)
         .field("stepThreshold", &TriggerProgress::stepThreshold)
+        .field("pressCountsAsStep", &TriggerProgress::pressCountsAsStep)
+        .field("rubStepDistance", &TriggerProgress::rubStepDistance)
         .field("progressIcon", &TriggerProgress::progressIcon)
         .field("moveToProgress", &TriggerProgress::moveToProgress)
         .field("previousPosition", &TriggerProgress::previousPosition)
@@ -87,6 +89,11 @@ bool TriggerProgress::MotionCounts() const {
     return !item || item->isDragging;
 }
 
+Vector2 TriggerProgress::offset_to(const Collider& other) const {
+    const Vector3 at = other.transform().position();
+    return Vector2(at.x, at.y) - position();
+}
+
 float TriggerProgress::fraction() const {
     return progressMax > 0 ? progress / progressMax : 1.0f;
 }
@@ -96,6 +103,8 @@ void TriggerProgress::OnTriggerEnter(Collider& other) {
         return;
     }
     isProgressing = true;
+    rubFrom_ = offset_to(other);
+    rubTravel_ = 0;
     if (AudioManager* audio = AudioManager::instance.get()) {
         audio->PlayProg(startProgressSound);
     }
@@ -115,6 +124,26 @@ void TriggerProgress::PlayLoopSound(bool condition) {
 void TriggerProgress::OnTriggerExit(Collider& other) {
     if (&other == targetTrigger.get()) {
         StopProgress();
+    }
+}
+
+void TriggerProgress::OnTriggerStay(Collider& other) {
+    if (!(stepProgress > 0 && rubStepDistance > 0) || &other != targetTrigger.get() ||
+        !other.enabled()) {
+        return;
+    }
+    const Vector2 now = offset_to(other);
+    rubTravel_ += glm::distance(now, rubFrom_);
+    rubFrom_ = now;
+    if (rubTravel_ >= rubStepDistance) {
+        rubTravel_ -= rubStepDistance;
+        isProgressing = true;
+    }
+}
+
+void TriggerProgress::OnMouseDown() {
+    if (pressCountsAsStep && stepProgress > 0 && !isFinished) {
+        isProgressing = true;
     }
 }
 

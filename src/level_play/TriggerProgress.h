@@ -45,6 +45,12 @@ public:
     float stepProgress = 0;
     // A step that lands within this of full counts as full.
     float stepThreshold = 0;
+    // Step mode: a press on this meter's own collider counts as a contact (a tap on the dough).
+    bool pressCountsAsStep = false;
+    // Step mode, above 0: while the target stays in contact, each time it has travelled this
+    // far counts as one more contact (a hand rubbing the dough, a cutter's strokes). The travel
+    // is of the two relative to each other, so either may be the one that moves.
+    float rubStepDistance = 0;
     // The progress bar's icon (a sprite path); empty: this meter shows no bar.
     std::string progressIcon;
     // Not zero: progress per unit of x and y movement of this object.
@@ -84,6 +90,8 @@ public:
     void Update() override;
     void OnTriggerEnter(platform::Collider& other) override;
     void OnTriggerExit(platform::Collider& other) override;
+    void OnTriggerStay(platform::Collider& other) override;
+    void OnMouseDown() override;
     static void Reflect(platform::TypeBuilder<TriggerProgress>& t);
 
 private:
@@ -107,4 +115,9 @@ private:
     // Logs one line about the target collider, the first time it is found missing.
     void report_missing_target();
     bool reportedMissingTarget_ = false;
+    // Where `other` is from this meter, in x and y.
+    platform::Vector2 offset_to(const platform::Collider& other) const;
+    // The target's last offset in contact and the travel since the last rub step.
+    platform::Vector2 rubFrom_{0, 0};
+    float rubTravel_ = 0;
 };

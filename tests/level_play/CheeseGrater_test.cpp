@@ -163,7 +163,7 @@ TEST_F(CheeseGraterTest, TwelveAreasNeedElevenGratesAndFillTheBarOnTheWay) {
     make_pizza(12, "sprites/cheese_icon.svg");
     for (int i = 0; i < 10; ++i) {
         rub(i);
-        EXPECT_NEAR(bar.bar->progressAnimator->GetNormalizedTime(),
+        EXPECT_NEAR(bar.bar->progressAnimator->GetNormalizedTime(1),
                     1.0f - static_cast<float>(grater->gratesToWin) / 12.0f, 1e-4);
     }
     EXPECT_TRUE(bar.bar->isShown);

@@ -290,6 +290,7 @@ TEST_F(FillAndSpillTest, AnEmptyToolPaintsNothingButRemembersThePizza) {
     make({.toolLevel = 0});
     paint(3);
     EXPECT_EQ(painted(), 0);
+    EXPECT_EQ(dip_animator->GetCurrentStateName(), "Empty") << "the empty tool shakes";
     EXPECT_EQ(fill->spillsToWin, 20);
     EXPECT_EQ(spill_effect->particleCount(), 0);
     EXPECT_EQ(fill->sauceParent.get(), areas[0]->object().parent());

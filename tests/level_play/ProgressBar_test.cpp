@@ -56,12 +56,32 @@ TEST_F(ProgressBarTest, StaysHiddenUntilTheMeterPassesAFifthOfASecond) {
 
 TEST_F(ProgressBarTest, HoldsTheMeterFillBetweenFrames) {
     touch(12);
-    EXPECT_EQ(animator().GetCurrentStateName(), "Progress");
+    EXPECT_EQ(animator().GetCurrentStateName(1), "Progress");
     EXPECT_NEAR(fill(), 0.6f, 1e-3);
-    EXPECT_FALSE(animator().enabled()) << "a held fill does not play on";
     leave();
     world.frames(10);
     EXPECT_NEAR(fill(), 0.6f, 1e-3);
+}
+
+TEST_F(ProgressBarTest, PopsInWhileTheMeterKeepsFilling) {
+    touch(5);
+    ASSERT_TRUE(bar.bar->isShown);
+    const float first = bar.art->transform().local_scale().x;
+    touch(3);
+    EXPECT_EQ(animator().GetCurrentStateName(), "Intro") << "the fill does not cut the pop-in";
+    EXPECT_GT(bar.art->transform().local_scale().x, first);
+    touch(4);
+    EXPECT_NEAR(bar.art->transform().local_scale().x, 1, 1e-3) << "the pop-in ends at full size";
+}
+
+TEST_F(ProgressBarTest, FlashesWhileTheMeterIsOverFull) {
+    touch(22);
+    ASSERT_EQ(animator().GetCurrentStateName(), "Overkill");
+    EXPECT_TRUE(animator().enabled());
+    const float started = animator().GetNormalizedTime();
+    touch(3);
+    EXPECT_EQ(animator().GetCurrentStateName(), "Overkill");
+    EXPECT_GT(animator().GetNormalizedTime(), started) << "the flash plays on, not restarted";
 }
 
 TEST_F(ProgressBarTest, WobblesWhileTheMeterIsFull) {

@@ -1,5 +1,6 @@
 #include "common/media/VibrationManager.h"
 #include "common/media/media_test_support.h"
+#include "game_flow/MainCamera.h"
 #include "level_play/Draggable.h"
 #include "level_play/TriggerProgress.h"
 #include "platform/input/input.h"
@@ -411,6 +412,93 @@ TEST_F(TriggerProgressFeedbackTest, ContinuousHapticsFollowTheFillAndEndWithTheC
     EXPECT_TRUE(services.haptics->played.size() >= 2u) << "pulses while filling";
     leave();
     EXPECT_FALSE(vibration->isContinuousHapticOn);
+}
+
+// Dough on the camera's axis that steps by an eighth, and a hand that rubs it; 1/60 s frames.
+class KneadingTest : public testing::Test {
+protected:
+    KneadingTest() {
+        world->screen() = {1280, 720};
+        Object& cam = world->create_object("Camera");
+        cam.transform().set_position({0, 0, -10});
+        camera = cam.add_component<Camera>();
+        cam.add_component<MainCamera>();
+        Object& hand_object = world->create_object("Hand");
+        hand_object.transform().set_position({6, 0, 0});
+        hand = hand_object.add_component<BoxCollider>();
+        hand->size = {1, 1, 0.5f};
+        Object& dough = world->create_object("Dough");
+        dough.set_active(false);
+        dough.add_component<BoxCollider>()->size = {3, 2, 0.5f};
+        dough.get_component<BoxCollider>()->isTrigger = true;
+        meter = dough.add_component<TriggerProgress>();
+        meter->targetTrigger = hand;
+        meter->stepProgress = 0.125f;
+        meter->stepThreshold = 0.05f;
+        meter->pressCountsAsStep = true;
+        meter->rubStepDistance = 1;
+        dough.set_active(true);
+        world.frames(1);
+    }
+    Input& input() { return world->system<Input>(); }
+    void tap(Vector3 at) {
+        input().inject_pointer_move(Vector2(camera->world_to_screen_point(at)));
+        input().inject_pointer_down();
+        world.frames(1);
+        input().inject_pointer_up();
+        world.frames(1);
+    }
+    void move_hand(Vector3 to) {
+        hand->transform().set_position(to);
+        world.frames(1);
+    }
+
+    TestWorld world{{"A"}, 1.0 / 60};
+    Camera* camera = nullptr;
+    BoxCollider* hand = nullptr;
+    TriggerProgress* meter = nullptr;
+};
+
+TEST_F(KneadingTest, EightTapsOnTheDoughFillIt) {
+    for (int taps = 1; taps < 8; ++taps) {
+        tap({0.5f, 0.2f, 0});
+    }
+    EXPECT_NEAR(meter->progress, 0.875f, 1e-4);
+    EXPECT_FALSE(meter->isFinished);
+    tap({0, 0, 0});
+    EXPECT_EQ(meter->progress, meter->progressMax);
+    EXPECT_TRUE(meter->isFinished) << "the release of the eighth tap completes it";
+}
+
+TEST_F(KneadingTest, ATapBesideTheDoughOrWithoutTheSwitchDoesNotCount) {
+    tap({4, 0, 0});
+    EXPECT_EQ(meter->progress, 0);
+    meter->pressCountsAsStep = false;
+    tap({0, 0, 0});
+    EXPECT_EQ(meter->progress, 0);
+}
+
+TEST_F(KneadingTest, RubbingCountsOneStepPerUnitTravelledInContact) {
+    move_hand({0, 0, 0});
+    EXPECT_NEAR(meter->progress, 0.125f, 1e-4) << "the pass into the dough";
+    // Back and forth over half a unit: 2.5 units of travel in contact.
+    for (const float x : {0.5f, 0.0f, 0.5f, 0.0f, 0.5f}) {
+        move_hand({x, 0, 0});
+    }
+    EXPECT_NEAR(meter->progress, 0.375f, 1e-4);
+    move_hand({6, 0, 0});
+    move_hand({0.2f, 0, 0});
+    EXPECT_NEAR(meter->progress, 0.5f, 1e-4) << "a new pass counts, the way out does not";
+}
+
+TEST_F(KneadingTest, ATravellingMeterOverAStillTargetCountsItsStrokesToo) {
+    move_hand({0, 0, 0});
+    ASSERT_NEAR(meter->progress, 0.125f, 1e-4);
+    for (const float x : {0.5f, 1.0f, 0.5f, 0.0f}) {
+        meter->transform().set_position({x, 0, 0});
+        world.frames(1);
+    }
+    EXPECT_NEAR(meter->progress, 0.375f, 1e-4) << "two units of the cutter's own travel";
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "platform/engine/world.h"
 #include "platform/render/renderer.h"
 
+#include <cmath>
+
 namespace platform {
 
 Camera* Camera::main(World& world) {
@@ -17,8 +19,17 @@ Camera* Camera::main(World& world) {
 
 float Camera::drawn_aspect() const {
     const Screen& s = const_cast<Camera*>(this)->world().screen();
-    return aspect > 0 ? aspect
-                      : static_cast<float>(s.width) / static_cast<float>(std::max(1, s.height));
+    const float screen = static_cast<float>(s.width) / static_cast<float>(std::max(1, s.height));
+    return aspect > 0 && !extendToScreen ? aspect : screen;
+}
+
+float Camera::drawn_field_of_view() const {
+    const float drawn = drawn_aspect();
+    if (!extendToScreen || !(aspect > drawn)) {
+        return fieldOfView;
+    }
+    const float half = glm::radians(fieldOfView) / 2;
+    return glm::degrees(2 * std::atan(std::tan(half) * aspect / drawn));
 }
 
 Camera::PixelRect Camera::pixel_rect() const {
@@ -29,8 +40,8 @@ Camera::PixelRect Camera::pixel_rect() const {
 }
 
 Matrix4 Camera::view_projection() const {
-    return render::perspective_camera(fieldOfView, drawn_aspect(), nearClipPlane, farClipPlane,
-                                      transform().position(), transform().rotation());
+    return render::perspective_camera(drawn_field_of_view(), drawn_aspect(), nearClipPlane,
+                                      farClipPlane, transform().position(), transform().rotation());
 }
 
 Ray Camera::screen_point_to_ray(const Vector2& screen_point) const {
@@ -62,6 +73,7 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
         .field("farClipPlane", &Camera::farClipPlane)
         .field("backgroundColor", &Camera::backgroundColor)
         .field("aspect", &Camera::aspect)
+        .field("extendToScreen", &Camera::extendToScreen)
         .field("depth", &Camera::depth);
 }
 

@@ -23,6 +23,9 @@ public:
     Color backgroundColor{0.95f, 0.87f, 0.72f, 1};
     // The width / height the scene is framed for; other screens are letterboxed to it. 0: any.
     float aspect = 16.0f / 9.0f;
+    // Draws the whole screen instead of letterboxing it to `aspect`: the framed view stays whole,
+    // and a narrower screen shows more above and below it, a wider one more at its sides.
+    bool extendToScreen = false;
     // Cameras draw in increasing depth order.
     int depth = 0;
 
@@ -35,6 +38,9 @@ public:
     PixelRect pixel_rect() const;
     // The aspect actually drawn (the framing aspect, or the screen's when it is 0).
     float drawn_aspect() const;
+    // The vertical field of view actually drawn: wider than fieldOfView on a screen narrower
+    // than `aspect` when extendToScreen is set, so that the framed width stays in view.
+    float drawn_field_of_view() const;
     // World to clip space.
     Matrix4 view_projection() const;
     // The ray from the camera through a screen point (pixels, bottom-left origin).
