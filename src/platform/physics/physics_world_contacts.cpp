@@ -107,10 +107,12 @@ void PhysicsWorld::notify(const Contact& contact, void (Behaviour::*callback)(Co
                     behaviours.emplace_back(b);
                 }
             }
+            // A plain name: clang 14 cannot capture a structured binding in a lambda.
+            const auto& touched = other;
             for (const auto& b : behaviours) {
-                if (b && b->is_active_and_enabled() && other) {
+                if (b && b->is_active_and_enabled() && touched) {
                     guarded_call(*b, trigger_callback_name(callback),
-                                 [&] { (b.get()->*callback)(*other); });
+                                 [&] { (b.get()->*callback)(*touched); });
                 }
             }
         }
