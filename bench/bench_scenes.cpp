@@ -1,6 +1,7 @@
 // Frame cost of the shipped level scene, headless at 1280x720 on the software rasteriser:
 // update alone, update plus drawing, scene load time, start-up to first frame, peak memory.
 // Run: build/bench_scenes [frames]
+#include "game_flow/StartMenu.h"
 #include "level_play/Draggable.h"
 #include "level_play/LevelManager.h"
 #include "platform/engine/detail/scene_file.h"
@@ -70,6 +71,41 @@ std::vector<double> time_frames(World& world, int frames, bool draw) {
         samples.push_back(ms_since(start));
     }
     return samples;
+}
+
+// The menu with its level map open, a finger swiping the row of tiles back and forth.
+Summary time_menu_map(World& world, int frames) {
+    prefs::preferences().set_int("FIRSTTIME", 0);
+    world.open_scene(0);
+    world.step();
+    if (StartMenu* menu = StartMenu::instance.get()) {
+        menu->SwitchToLevelSelector();
+    }
+    for (int i = 0; i < 90; ++i) {
+        world.step();
+    }
+    Input& input = world.system<Input>();
+    std::vector<double> samples;
+    samples.reserve(frames);
+    for (int i = 0; i < frames; ++i) {
+        // A swipe every 40 frames: 30 frames of dragging, alternately left and right, then let go.
+        const int phase = i % 40;
+        const float direction = (i / 40) % 2 == 0 ? -1.0f : 1.0f;
+        if (phase == 0) {
+            input.inject_pointer_move({640, 360});
+            input.inject_pointer_down();
+        } else if (phase < 30) {
+            input.inject_pointer_move({640 + direction * 18.0f * static_cast<float>(phase), 360});
+        } else if (phase == 30) {
+            input.inject_pointer_up();
+        }
+        const auto start = Clock::now();
+        world.step();
+        glFinish();
+        samples.push_back(ms_since(start));
+    }
+    prefs::set_preferences(nullptr);
+    return summarise(samples);
 }
 
 } // namespace
@@ -166,6 +202,8 @@ int main(int argc, char** argv) {
         play_seconds = ms_since(play_start) / 1000.0;
     }
 
+    const Summary menu = time_menu_map(world, frames);
+
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("GameOriginal, headless 1280x720, %d frames\n", frames);
@@ -189,6 +227,11 @@ int main(int argc, char** argv) {
         std::printf("| update + draw | %.3f | %.3f | %.3f |\n", f.mean, f.p99, f.worst);
         std::printf("total run time of the play-through: %.1f s\n", play_seconds);
     }
+    std::printf("\nMainMenu with the level map open and swiped, headless 1280x720, %d frames\n",
+                frames);
+    std::printf("| measure | mean ms | p99 ms | worst ms |\n|---|---|---|---|\n");
+    std::printf("| update + draw | %.3f | %.3f | %.3f |\n", menu.mean, menu.p99, menu.worst);
+    std::printf("menu frame / level frame: %.2f (budget 1.5)\n", menu.mean / with_draw.mean);
     std::printf("peak memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
     return 0;
 }

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -78,6 +79,9 @@ using VoiceId = std::uint64_t;
 // Where a voice stands. A voice that played to its end (and does not loop) is Stopped.
 enum class VoiceState { Stopped, Playing, Paused };
 
+// The groups whose volumes the player sets apart: effects, music and spoken lines.
+enum class AudioBus { Effects, Music, Voice };
+
 // How a voice sounds.
 struct VoiceSettings {
     // The owner's volume 0..1 (0 while muted); it may change while the voice plays.
@@ -86,6 +90,8 @@ struct VoiceSettings {
     float scale = 1;
     // Starts over at the end instead of stopping.
     bool loop = false;
+    // Whose volume it follows.
+    AudioBus bus = AudioBus::Effects;
 };
 
 // Where the mixed samples go (see the top of this header).
@@ -111,6 +117,9 @@ public:
     // The clip at `path` below assets/, decoded on first use and kept (a placeholder for a bad
     // file is kept too, so its error is logged once).
     std::shared_ptr<const AudioClip> clip(const std::string& path);
+    // Forgets the decoded clip at `path` (voices playing it keep it until they end); the next
+    // use decodes it again.
+    void release(const std::string& path);
 
     // ---- Voices (sources wrap these) ----
     // Starts `clip` at `start` seconds (clamped into the clip).
@@ -126,6 +135,20 @@ public:
     void set_position(VoiceId voice, double seconds);
     void set_volume(VoiceId voice, float volume);
     void set_loop(VoiceId voice, bool loop);
+    // How many voices are sounding or paused.
+    std::size_t voice_count() const;
+
+    // The volume 0..1 of every voice on `bus` (1 until set).
+    void set_bus_volume(AudioBus bus, float volume);
+    float bus_volume(AudioBus bus) const;
+    // Silences every voice while true; they go on playing unheard.
+    void set_muted(bool muted);
+    bool muted() const;
+
+    // Receives every block of samples the mixer makes (interleaved stereo at `rate`), on the
+    // thread that mixes it; an empty function stops the recording.
+    using Tap = std::function<void(std::span<const float>)>;
+    void set_tap(Tap tap);
 
     // Applies every enabled source's fields to its voices, then mixes the next out.size() / 2
     // frames into `out` (interleaved stereo, overwritten, clipped to -1..1) and advances every
@@ -146,6 +169,8 @@ private:
     static void device_callback(void* self, std::uint8_t* stream, int bytes);
     void open_device();
     void apply_sources();
+    // Mixes without a device and hands the block to the tap.
+    void mix_chunk(std::span<float> out);
 
     World& world_;
     std::unique_ptr<detail::Mixer> mixer_;
@@ -154,6 +179,7 @@ private:
     double owed_frames_ = 0;
     std::vector<float> scratch_;
     std::vector<Handle<AudioSource>> sources_;
+    Tap tap_;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
 };
 
@@ -172,6 +198,8 @@ public:
     bool playOnAwake = true;
     // Silences the source without stopping it.
     bool mute = false;
+    // Whose volume setting it follows.
+    AudioBus bus = AudioBus::Effects;
 
     // Plays the clip from the start, from the position set through set_time() while stopped,
     // or, after Pause(), on from where it was (paused one-shots go on too). A source without a
@@ -215,6 +243,11 @@ private:
     AudioSystem& system() const { return world().system<AudioSystem>(); }
 
     Playing playing_;
+};
+
+template <> struct EnumNames<AudioBus> {
+    static constexpr std::pair<AudioBus, const char*> names[] = {
+        {AudioBus::Effects, "Effects"}, {AudioBus::Music, "Music"}, {AudioBus::Voice, "Voice"}};
 };
 
 } // namespace platform

@@ -30,7 +30,8 @@ void AudioSource::Play() {
         return;
     }
     audio.stop(playing_.voice);
-    playing_.voice = audio.play(audio.clip(clip), {effective_volume(), 1, loop}, playing_.start);
+    playing_.voice =
+        audio.play(audio.clip(clip), {effective_volume(), 1, loop, bus}, playing_.start);
     playing_.start = 0;
 }
 
@@ -63,7 +64,7 @@ void AudioSource::PlayOneShot(const std::string& path, float volumeScale) {
     }
     AudioSystem& audio = system();
     playing_.one_shots.push_back(
-        audio.play(audio.clip(path), {effective_volume(), volumeScale, false}));
+        audio.play(audio.clip(path), {effective_volume(), volumeScale, false, bus}));
 }
 
 bool AudioSource::isPlaying() const {
@@ -130,6 +131,7 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("mute", &AudioSource::mute)
+        .field("bus", &AudioSource::bus)
         .method("Play", &AudioSource::Play)
         .method("Stop", &AudioSource::Stop)
         .method("Pause", &AudioSource::Pause)

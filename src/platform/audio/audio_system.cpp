@@ -87,8 +87,12 @@ void AudioSystem::open_device() {
 void AudioSystem::device_callback(void* self, std::uint8_t* stream, int bytes) {
     // SDL holds the device lock while it calls us.
     auto& system = *static_cast<AudioSystem*>(self);
-    system.mixer_->mix(
-        {reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float)});
+    const std::span out(reinterpret_cast<float*>(stream),
+                        static_cast<std::size_t>(bytes) / sizeof(float));
+    system.mixer_->mix(out);
+    if (system.tap_) {
+        system.tap_(out);
+    }
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::clip(const std::string& path) {
@@ -98,6 +102,10 @@ std::shared_ptr<const AudioClip> AudioSystem::clip(const std::string& path) {
     auto loaded = AudioClip::load(world_.config().assets / path, rate, path);
     clips_.emplace(path, loaded);
     return loaded;
+}
+
+void AudioSystem::release(const std::string& path) {
+    clips_.erase(path);
 }
 
 VoiceId AudioSystem::play(std::shared_ptr<const AudioClip> clip, VoiceSettings settings,
@@ -141,10 +149,47 @@ void AudioSystem::set_loop(VoiceId voice, bool loop) {
     mixer_->set_loop(voice, loop);
 }
 
+std::size_t AudioSystem::voice_count() const {
+    DeviceLock lock(*this);
+    return mixer_->voice_count();
+}
+
+void AudioSystem::set_bus_volume(AudioBus bus, float volume) {
+    DeviceLock lock(*this);
+    mixer_->set_bus_volume(bus, volume);
+}
+
+float AudioSystem::bus_volume(AudioBus bus) const {
+    DeviceLock lock(*this);
+    return mixer_->bus_volume(bus);
+}
+
+void AudioSystem::set_muted(bool muted) {
+    DeviceLock lock(*this);
+    mixer_->set_muted(muted);
+}
+
+bool AudioSystem::muted() const {
+    DeviceLock lock(*this);
+    return mixer_->muted();
+}
+
+void AudioSystem::set_tap(Tap tap) {
+    DeviceLock lock(*this);
+    tap_ = std::move(tap);
+}
+
 void AudioSystem::mix(std::span<float> out) {
     assert(device_ == 0 && "AudioSystem::mix steals the device's samples; set audioDevice false");
     apply_sources();
+    mix_chunk(out);
+}
+
+void AudioSystem::mix_chunk(std::span<float> out) {
     mixer_->mix(out);
+    if (tap_) {
+        tap_(out);
+    }
 }
 
 void AudioSystem::poll_input() {
@@ -158,7 +203,7 @@ void AudioSystem::poll_input() {
     owed_frames_ -= static_cast<double>(frames);
     while (frames > 0) {
         const std::size_t n = std::min(frames, kChunkFrames);
-        mixer_->mix(std::span(scratch_).first(n * 2));
+        mix_chunk(std::span(scratch_).first(n * 2));
         frames -= n;
     }
 }

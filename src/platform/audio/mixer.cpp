@@ -9,6 +9,11 @@ namespace platform::detail {
 VoiceId Mixer::play(std::shared_ptr<const AudioClip> clip, VoiceSettings settings, double start) {
     assert(clip->rate() == rate_ &&
            "clips are resampled to the mixer's rate; load them through AudioSystem::clip");
+    if (voices_.size() >= max_voices) {
+        auto oldest = std::find_if(voices_.begin(), voices_.end(),
+                                   [](const Voice& v) { return !v.settings.loop; });
+        voices_.erase(oldest == voices_.end() ? voices_.begin() : oldest);
+    }
     Voice voice{next_id_++, std::move(clip), settings};
     voice.position = frame_at(voice, start);
     voices_.push_back(std::move(voice));
@@ -56,6 +61,10 @@ void Mixer::set_loop(VoiceId voice, bool loop) {
     }
 }
 
+void Mixer::set_bus_volume(AudioBus bus, float volume) {
+    bus_volumes_[static_cast<std::size_t>(bus)] = std::clamp(volume, 0.0f, 1.0f);
+}
+
 void Mixer::mix(std::span<float> out) {
     std::fill(out.begin(), out.end(), 0.0f);
     const std::size_t frames = out.size() / 2;
@@ -66,8 +75,11 @@ void Mixer::mix(std::span<float> out) {
         const AudioClip& clip = *v.clip;
         const std::size_t length = clip.frames();
         const float* samples = clip.samples().data();
-        const float gain =
-            std::clamp(v.settings.volume, 0.0f, 1.0f) * std::clamp(v.settings.scale, 0.0f, 1.0f);
+        // Muted voices still advance, so that they end when they would have been heard ending.
+        const float gain = muted_ ? 0.0f
+                                  : std::clamp(v.settings.volume, 0.0f, 1.0f) *
+                                        std::clamp(v.settings.scale, 0.0f, 1.0f) *
+                                        bus_volume(v.settings.bus);
         std::size_t done = 0;
         while (done < frames) {
             const std::size_t n = std::min(frames - done, length - v.position);

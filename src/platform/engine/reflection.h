@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -389,6 +390,22 @@ template <class T> struct Codec<std::vector<T>> {
     static void remap(std::vector<T>& v, const RemapContext& r) {
         for (auto& e : v) {
             Codec<T>::remap(e, r);
+        }
+    }
+};
+
+// A value that may be absent: null (or a missing member) for none, else the value itself.
+template <class T> struct Codec<std::optional<T>> {
+    static void read(const Json& j, std::optional<T>& v, LoadContext& ctx) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        Codec<T>::read(j, v.emplace(), ctx);
+    }
+    static void remap(std::optional<T>& v, const RemapContext& r) {
+        if (v) {
+            Codec<T>::remap(*v, r);
         }
     }
 };

@@ -394,6 +394,24 @@ private:
     std::optional<std::pair<Box, Box>> reported_;
 };
 
+// Lines up the active children of its element from left to right, each on the element's
+// vertical middle, `spacing` canvas units apart, and widens the element to the row. Children
+// are placed by their sizeDelta, so a child's scale (a zoomed tile) does not move the others.
+// It lays out on creation and in every Update, so children added from code find their place
+// before the frame is drawn.
+class HorizontalLayoutGroup : public Behaviour {
+public:
+    // Canvas units between two neighbours.
+    float spacing = 0;
+
+    // Places the children now.
+    void layout();
+
+    void Awake() override { layout(); }
+    void Update() override { layout(); }
+    static void Reflect(TypeBuilder<HorizontalLayoutGroup>& t);
+};
+
 // Keeps its rect transform's pivot on the pointer while enabled, as a picked item follows the
 // finger. Put it beside a RectTransform; it places the element every frame in LateUpdate.
 class FollowPointer : public Behaviour {

@@ -1,5 +1,6 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_test_support.h"
+#include "platform/audio/wav_writer.h"
 #include "platform/engine/reflection.h"
 #include "test_world.h"
 
@@ -288,6 +289,69 @@ TEST_F(AudioSourceTest, ActionListsCallItsMethodsByName) {
     EXPECT_FALSE(s.isPlaying());
     s.type()->find_method("PlayOneShot")->call(s, {Json::array({"audio/half.wav", 1}), {}});
     EXPECT_TRUE(s.isPlaying());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AudioSourceTest, EachBusHasItsOwnVolumeAndTheMuteSilencesAll) {
+    AudioSource& music = source("audio/quiet.wav");
+    music.bus = AudioBus::Music;
+    music.Play();
+    AudioSource& effect = source("audio/quiet.wav");
+    effect.Play();
+    audio().set_bus_volume(AudioBus::Music, 0.5f);
+    EXPECT_NEAR(next_level(), 0.25f * 0.5f + 0.25f, 0.01);
+    audio().set_bus_volume(AudioBus::Effects, 0);
+    audio().set_bus_volume(AudioBus::Voice, 2);
+    EXPECT_FLOAT_EQ(audio().bus_volume(AudioBus::Voice), 1.0f);
+    EXPECT_NEAR(next_level(), 0.125f, 0.01);
+    audio().set_muted(true);
+    EXPECT_EQ(next_level(), 0.0f);
+    EXPECT_TRUE(music.isPlaying()) << "muted sounds go on unheard";
+    audio().set_muted(false);
+    EXPECT_NEAR(next_level(), 0.125f, 0.01);
+}
+
+TEST_F(AudioSourceTest, TooManyVoicesEndTheOldestOneShotsFirst) {
+    AudioSource& music = source("audio/quiet.wav");
+    music.loop = true;
+    music.Play();
+    AudioSource& effects = source("");
+    for (int i = 0; i < 200; ++i) {
+        effects.PlayOneShot("audio/half.wav", 1);
+    }
+    EXPECT_EQ(audio().voice_count(), 64u);
+    EXPECT_TRUE(music.isPlaying()) << "the looping voice is kept";
+    world.frames(6);
+    EXPECT_EQ(audio().voice_count(), 1u);
+}
+
+TEST_F(AudioSourceTest, TheTapHearsEveryMixedSampleAndTheWavFileKeepsThem) {
+    testing_support::TempDir dir;
+    std::string error;
+    auto wav = WavWriter::open(dir.path() / "run.wav", AudioSystem::rate, error);
+    ASSERT_TRUE(wav) << error;
+    audio().set_tap([&](std::span<const float> block) { wav->write(block); });
+    source().Play();
+    world.frames(10);
+    audio().set_tap({});
+    EXPECT_EQ(wav->frames(), 44100u);
+    ASSERT_TRUE(wav->finish());
+
+    auto clip = AudioClip::load(dir.path() / "run.wav", AudioSystem::rate, "run.wav");
+    ASSERT_FALSE(clip->is_placeholder());
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_NEAR(clip->length(), 1.0, 1e-3);
+    EXPECT_NEAR(clip->samples()[2 * 1000], 0.5f, 0.01) << "the half-second clip";
+    EXPECT_EQ(clip->samples()[2 * 30000], 0.0f) << "then silence";
+}
+
+TEST(WavWriter, AnUnwritablePathIsAnErrorNamingIt) {
+    std::string error;
+    EXPECT_EQ(WavWriter::open("/nonexistent-folder/run.wav", 44100, error), nullptr);
+    EXPECT_THAT(error, HasSubstr("/nonexistent-folder/run.wav"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio.h"
 
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
@@ -12,6 +13,9 @@ namespace platform::detail {
 
 class Mixer {
 public:
+    // Voices sounding at once; a play beyond it ends the oldest voice that does not loop.
+    static constexpr std::size_t max_voices = 64;
+
     explicit Mixer(int rate) : rate_(rate) {}
 
     VoiceId play(std::shared_ptr<const AudioClip> clip, VoiceSettings settings, double start);
@@ -22,6 +26,11 @@ public:
     void set_position(VoiceId voice, double seconds);
     void set_volume(VoiceId voice, float volume);
     void set_loop(VoiceId voice, bool loop);
+    std::size_t voice_count() const { return voices_.size(); }
+    void set_bus_volume(AudioBus bus, float volume);
+    float bus_volume(AudioBus bus) const { return bus_volumes_[static_cast<std::size_t>(bus)]; }
+    void set_muted(bool muted) { muted_ = muted; }
+    bool muted() const { return muted_; }
     // Overwrites `out` with the next out.size() / 2 stereo frames and advances the voices;
     // voices that reach their end are dropped.
     void mix(std::span<float> out);
@@ -41,6 +50,8 @@ private:
     std::size_t frame_at(const Voice& voice, double seconds) const;
 
     int rate_;
+    std::array<float, 3> bus_volumes_{1, 1, 1};
+    bool muted_ = false;
     std::vector<Voice> voices_;
     VoiceId next_id_ = 1;
 };
