@@ -186,8 +186,9 @@ public:
     SpriteId load_sprite(const std::filesystem::path& path);
     // A PNG or JPEG image, with the same path rules and placeholder as load_sprite.
     SpriteId load_image(const std::filesystem::path& path);
-    // A texture holding a copy of the pixels (a captured frame, a downloaded picture).
-    SpriteId create_texture(const Image& image);
+    // A texture holding a copy of the pixels (a captured frame, a downloaded picture). A
+    // non-empty `name` is a path that load_image answers with this texture until it is released.
+    SpriteId create_texture(const Image& image, const std::string& name = {});
     // Frees a texture made by create_texture; the id then draws nothing.
     void release_texture(SpriteId id);
     // Intrinsic size in pixels: the SVG's own size, the image's or the label's size.
