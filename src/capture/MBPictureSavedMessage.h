@@ -16,5 +16,8 @@ public:
     // Puts both banners out of the screen at once.
     void MoveOutImmediately();
 
+    // The banners wait out of the screen until a save is over.
+    void Start() override { MoveOutImmediately(); }
+
     static void Reflect(platform::TypeBuilder<MBPictureSavedMessage>& t);
 };

@@ -3,6 +3,7 @@
 #include "capture/MBPictureSavedMessage.h"
 #include "game_flow/ThemeManager.h"
 #include "platform/engine/handle.h"
+#include "platform/engine/log.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
 #include "platform/gallery/gallery.h"
@@ -71,23 +72,25 @@ bool PictureSaver::Save(Behaviour& asker, const std::shared_ptr<Texture>& textur
         return false;
     }
     taken().push_back(texture);
-    const std::weak_ptr<const Texture> picture = texture;
-    // The outcome may arrive after the scene is gone: banners are looked for only while the
-    // component that asked lives.
-    gallery::service().save_image(texture->pixels(), AlbumName(), file_name,
-                                  [picture, asker = Handle<Behaviour>(&asker),
-                                   done = std::move(done)](const gallery::SaveOutcome& outcome) {
-                                      // A failed save may be tried again; a saved picture stays
-                                      // saved.
-                                      if (!outcome.saved()) {
-                                          release(picture);
-                                      }
-                                      if (asker) {
-                                          show_banner(asker->world(), outcome.saved());
-                                      }
-                                      if (done && asker) {
-                                          done(outcome.saved());
-                                      }
-                                  });
+    // The outcome may arrive after the scene is gone: banners are looked for, and `done` is
+    // told, only while the component that asked lives.
+    auto finished = [picture = std::weak_ptr<const Texture>(texture),
+                     host = Handle<Behaviour>(&asker),
+                     done = std::move(done)](const gallery::SaveOutcome& outcome) {
+        // A failed save may be tried again; a saved picture stays saved.
+        if (outcome.saved()) {
+            log_info("PictureSaver", "picture saved to " + outcome.file.string());
+        } else {
+            release(picture);
+        }
+        if (!host) {
+            return;
+        }
+        show_banner(host->world(), outcome.saved());
+        if (done) {
+            done(outcome.saved());
+        }
+    };
+    gallery::service().save_image(texture->pixels(), AlbumName(), file_name, std::move(finished));
     return true;
 }

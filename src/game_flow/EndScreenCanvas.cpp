@@ -2,6 +2,7 @@
 
 #include "common/CommonUtils.h"
 #include "game_flow/ThemeManager.h"
+#include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
 using namespace platform;
@@ -57,7 +58,9 @@ void EndScreenCanvas::WakeUpFunction() {
     }
     // With only one other level to offer, the second slot stays empty rather than repeat it.
     const std::string first = show_first_other(firstLevelsColumns, "");
-    show_first_other(secondLevelsColumns, first);
+    const std::string second = show_first_other(secondLevelsColumns, first);
+    log_info("EndScreenCanvas", "end screen: suggesting " + (first.empty() ? "nothing" : first) +
+                                    (second.empty() ? "" : " and " + second));
 }
 
 void EndScreenCanvas::Reflect(TypeBuilder<EndScreenCanvas>& t) {
