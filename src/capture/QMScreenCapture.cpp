@@ -41,9 +41,9 @@ Routine QMScreenCapture::Capture() {
     show_interface(false);
     // One frame is drawn without them; the picture is read from it.
     co_await end_of_frame();
-    if (std::shared_ptr<Texture> shot = capture_screen(world())) {
-        texture = std::move(shot);
-    } else {
+    // An unreadable frame leaves no picture: an older one would be saved as this one.
+    texture = capture_screen(world());
+    if (!texture) {
         log_error("QMScreenCapture", "no picture was taken");
     }
     if (Flash* flash = world().find_component<Flash>()) {

@@ -7,9 +7,10 @@
 using namespace platform;
 
 Vector2 ScreenshotHeader::PreviewSize(int width, int height) {
-    // Single precision on purpose: the frame art is made for 246.99998 units, not 247.
-    const float side = 190.0f * 1.3f;
-    return {side, static_cast<float>(height) / static_cast<float>(width) * side};
+    // Single precision, in this order, on purpose: the frame art is made for 246.99998 by
+    // 138.9375 units at 16:9, not 247 by 138.9375.
+    const float ratio = static_cast<float>(height) / static_cast<float>(width);
+    return {190.0f * 1.3f, ratio * 190.0f * 1.3f};
 }
 
 void ScreenshotHeader::Start() {
