@@ -83,6 +83,15 @@ int main(int argc, char** argv) {
         capture_ms.push_back(ms_since(start));
     }
 
+    // Its first half: reading the frame back.
+    std::vector<double> read_ms;
+    for (int i = 0; i < captures; ++i) {
+        timed_frame(world);
+        const auto start = Clock::now();
+        const render::Image frame = renderer->read_pixels();
+        read_ms.push_back(ms_since(start));
+    }
+
     std::vector<double> plain;
     for (int i = 0; i < 240; ++i) {
         plain.push_back(timed_frame(world));
@@ -107,6 +116,7 @@ int main(int argc, char** argv) {
 
     std::printf("capture at 1280x720 (frame budget 16.7 ms)\n");
     report("capture: drawn frame -> texture", capture_ms);
+    report("  of which reading the frame back", read_ms);
     report("frames, nothing saved", plain);
     report("frames while a picture is saved", saving);
     return 0;

@@ -206,11 +206,13 @@ SpriteId TextureStore::load_image(const std::filesystem::path& path) {
     return id;
 }
 
-SpriteId TextureStore::create_texture(const PremultipliedPixels& pixels, const std::string& name) {
+SpriteId TextureStore::create_texture(const PremultipliedPixels& pixels, const std::string& name,
+                                      TextureSampling sampling) {
     Entry entry;
     entry.kind = Kind::Pixels;
     entry.size_px = {static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
-    entry.texture = upload(pixels, Filter::Smooth);
+    entry.texture =
+        upload(pixels, sampling == TextureSampling::Bilinear ? Filter::Bilinear : Filter::Smooth);
     if (!name.empty()) {
         entry.origin = resolve(name).lexically_normal().string();
     }

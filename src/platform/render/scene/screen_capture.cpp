@@ -14,9 +14,9 @@ struct TextureOwner {
     std::uint64_t made = 0;
 
     static std::shared_ptr<Texture> make(const std::shared_ptr<TextureOwner>& owner,
-                                         render::Image pixels) {
+                                         render::Image pixels, render::TextureSampling sampling) {
         std::string path = "textures/picture-" + std::to_string(++owner->made) + ".png";
-        const render::SpriteId id = owner->renderer->create_texture(pixels, path);
+        const render::SpriteId id = owner->renderer->create_texture(pixels, path, sampling);
         return std::shared_ptr<Texture>(new Texture(owner, std::move(pixels), std::move(path), id));
     }
 };
@@ -72,7 +72,9 @@ std::shared_ptr<Texture> platform::capture_screen(World& world) {
         log_error("capture", "screen capture: the frame could not be read back");
         return nullptr;
     }
-    return detail::TextureOwner::make(*owner, std::move(frame));
+    // A frame is shown no smaller than a preview at half its size: mipmaps would only cost the
+    // frame its budget.
+    return detail::TextureOwner::make(*owner, std::move(frame), render::TextureSampling::Bilinear);
 }
 
 std::shared_ptr<Texture> platform::create_texture(World& world, render::Image image) {
@@ -84,5 +86,5 @@ std::shared_ptr<Texture> platform::create_texture(World& world, render::Image im
         log_error("capture", "texture: the image is empty");
         return nullptr;
     }
-    return detail::TextureOwner::make(*owner, std::move(image));
+    return detail::TextureOwner::make(*owner, std::move(image), render::TextureSampling::Mipmapped);
 }
