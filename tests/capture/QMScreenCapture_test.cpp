@@ -1,3 +1,4 @@
+#include "capture/MBDSaveImage.h"
 #include "capture/MBPictureSavedMessage.h"
 #include "capture/PictureSaver.h"
 #include "capture/QMScreenCapture.h"
@@ -220,6 +221,47 @@ TEST_F(Save, WithoutAPictureNothingIsSaved) {
     EXPECT_TRUE(gallery->saved.empty());
     EXPECT_FALSE(shown(banners->suc));
     EXPECT_FALSE(shown(banners->failed));
+}
+
+TEST_F(Save, TheDeveloperButtonSavesTheWholeScreenAsTest) {
+    Object& tools = world->create_object("DeveloperTools");
+    Object& button_object = world->create_object("Button", &tools);
+    Button* button = button_object.add_component<Button>();
+    tools.add_component<MBDSaveImage>();
+    world.frames(1);
+    button->Press();
+    world.frames(3);
+    ASSERT_EQ(gallery->saved.size(), 1u);
+    EXPECT_EQ(gallery->saved[0].file_name, "test.png");
+    EXPECT_TRUE(is_red(gallery->saved[0].image)) << "the interface is in the developer's picture";
+}
+
+TEST_F(Save, APickedPictureIsLoggedAndLoaded) {
+    struct Case {
+        const char* name;
+        std::optional<std::filesystem::path> picked;
+        std::string expected_line;
+    };
+    testing_support::TempDir dir;
+    render::Image image{2, 2, std::vector<std::uint8_t>(16, 200)};
+    ASSERT_TRUE(render::write_png(dir.path() / "pizza.png", image));
+    const std::string good = (dir.path() / "pizza.png").string();
+    const std::string missing = (dir.path() / "gone.png").string();
+    const std::vector<Case> cases{
+        {"a picture", good, "QMScreenCapture: Image path: " + good},
+        {"cancelled", std::nullopt, "QMScreenCapture: Image path: "},
+        {"unreadable", missing, "QMScreenCapture: Couldn't load texture from " + missing},
+    };
+    for (const Case& c : cases) {
+        testing_support::LogCapture log;
+        gallery->picked = c.picked;
+        capture->pickImage();
+        world.frames(1);
+        EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), c.expected_line), log.lines.end())
+            << c.name;
+    }
+    ASSERT_EQ(gallery->picks.size(), 3u);
+    EXPECT_EQ(gallery->picks[0], (std::pair<std::string, std::string>{"", "image/*"}));
 }
 
 TEST(PictureFileName, NamesTheLevelAndTheTime) {
