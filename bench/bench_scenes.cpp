@@ -87,7 +87,9 @@ Summary time_menu_map(World& world, int frames) {
     Input& input = world.system<Input>();
     std::vector<double> samples;
     samples.reserve(frames);
-    for (int i = 0; i < frames; ++i) {
+    // The first swipe back and forth draws every tile once before the timing starts.
+    const int warm_up = 80;
+    for (int i = 0; i < warm_up + frames; ++i) {
         // A swipe every 40 frames: 30 frames of dragging, alternately left and right, then let go.
         const int phase = i % 40;
         const float direction = (i / 40) % 2 == 0 ? -1.0f : 1.0f;
@@ -102,7 +104,9 @@ Summary time_menu_map(World& world, int frames) {
         const auto start = Clock::now();
         world.step();
         glFinish();
-        samples.push_back(ms_since(start));
+        if (i >= warm_up) {
+            samples.push_back(ms_since(start));
+        }
     }
     prefs::set_preferences(nullptr);
     return summarise(samples);

@@ -1,5 +1,6 @@
 #include "level_play/Draggable.h"
 
+#include "common/media/MediaCalls.h"
 #include "game_flow/MainCamera.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
@@ -119,11 +120,13 @@ void Draggable::Start() {
         defaultOrderInLayer = group->sortingOrder;
     }
     play(introAnimation);
+    PlaySound(introSound);
 }
 
 void Draggable::InitDragging() {
     if (!previousDraggable) {
         StartDragging(true);
+        PlaySound(holdSound);
     }
 }
 
@@ -141,6 +144,7 @@ bool Draggable::StartDragging(bool isRealPlayer) {
         }
     }
     play("Bounce");
+    Haptic(&VibrationManager::LightImpactHaptic);
     if (SortingGroup* group = sortingGroup.get()) {
         group->sortingOrder = dragOrderInLayer;
     }
@@ -292,8 +296,10 @@ void Draggable::Snap() {
     if (isSnapped) {
         return;
     }
+    PlaySound(snapSound);
     isSnapped = true;
     isDragging = false;
+    Haptic(&VibrationManager::LightImpactHaptic);
     if (Transform* target = targetTransform.get()) {
         if (Transform* h = holder.get()) {
             if (glm::length(snapRotation) == 0) {
@@ -320,6 +326,12 @@ void Draggable::Snap() {
 }
 
 void Draggable::StopDragging() {
+    if (AudioManager* audio = AudioManager::instance.get()) {
+        if (audio->IsPlaying()) {
+            audio->Stop();
+        }
+        audio->Play(releaseSound);
+    }
     if (!isDragging) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "level_play/FillAndSpill.h"
 
+#include "common/media/MediaCalls.h"
 #include "level_play/ProgressBar.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -198,6 +199,7 @@ void FillAndSpill::EnableDraggable() {
 void FillAndSpill::OnTriggerEnter(Collider& other) {
     if (&other == fillSource.get()) {
         isFilling = true;
+        PlaySound(fillSound);
     }
     if (FillArea* area = other.object().get_component<FillArea>()) {
         Spill(*area);
@@ -224,6 +226,9 @@ void FillAndSpill::Spill(FillArea& area) {
     }
     ChangeFill(-spillStep);
     area.Fill();
+    if (AudioManager* audio = AudioManager::instance.get(); audio && !audio->IsPlayingProg()) {
+        audio->PlayProgRandom(spillSounds);
+    }
     if (ParticleSystem* effect = spillEffect.get()) {
         effect->Play();
     }

@@ -1,3 +1,4 @@
+#include "common/media/VibrationManager.h"
 #include "game_flow/LastLevelTracker.h"
 #include "game_flow/LevelObject.h"
 #include "game_flow/LevelSelector.h"
@@ -5,6 +6,7 @@
 #include "game_flow/QMSceneManager.h"
 #include "game_flow/StartMenu.h"
 #include "game_flow/ThemeManager.h"
+#include "platform/haptics/fake_haptics.h"
 #include "platform/prefs/prefs.h"
 #include "test_world.h"
 
@@ -295,6 +297,26 @@ TEST_F(StartMenuTest, ComingBackFromALevelReopensTheMapAtTheTileLastPlayed) {
     world.frames(12);
     EXPECT_EQ(LevelSelector::instance->nearestButtonIndex, 3);
     EXPECT_TRUE(tile(3).inFocus);
+}
+
+TEST_F(StartMenuTest, OpeningScrollingAndEnteringGiveTheirHaptics) {
+    using haptics::Pattern;
+    auto fake = std::make_unique<haptics::FakeHaptics>();
+    const auto& played = fake->played;
+    haptics::set_service(std::move(fake));
+    prefs::preferences().set_int("FIRSTTIME", 0);
+    open_menu(4);
+    world->create_object("Haptics").add_component<VibrationManager>();
+    press_play();
+    EXPECT_EQ(played, std::vector<Pattern>{Pattern::Selection}) << "the menu closes";
+    world.frames(12);
+    world->find_object("Row")->get_component<RectTransform>()->anchoredPosition.x = -50 - 120;
+    world.frames(2);
+    EXPECT_EQ(played.back(), Pattern::LightImpact) << "a new tile in the middle";
+    world.frames(4);
+    tap(*tile(1).levelButton);
+    EXPECT_EQ(played.back(), Pattern::Selection) << "the tile is entered";
+    haptics::set_service(nullptr);
 }
 
 TEST_F(StartMenuTest, TheFirstLevelsWayBackOpensTheMapAndPlayStaysAMapButtonAfterwards) {
