@@ -2,7 +2,7 @@
 
 #include "capture/Flash.h"
 #include "capture/PictureSaver.h"
-#include "common/media/AudioManager.h"
+#include "common/media/MediaCalls.h"
 #include "game_flow/CharacterAnimator.h"
 #include "game_flow/EndScreenCanvas.h"
 #include "platform/animator/animator.h"
@@ -49,9 +49,7 @@ Routine QMScreenCapture::Capture() {
     if (Flash* flash = world().find_component<Flash>()) {
         flash->playAnim();
     }
-    if (AudioManager* audio = AudioManager::instance.get()) {
-        audio->Play(captureSound);
-    }
+    PlaySound(captureSound);
     show_interface(true);
     if (EndScreenCanvas* end = EndScreenCanvas::instance.get()) {
         end->WakeUp();

@@ -1,16 +1,11 @@
 #include "game_flow/SceneLoaderEndScreen.h"
 
-#include "common/media/AudioManager.h"
-#include "common/media/VibrationManager.h"
+#include "common/media/MediaCalls.h"
 
 void SceneLoaderEndScreen::LoadScene() {
-    if (AudioManager* audio = AudioManager::instance.get()) {
-        audio->Play(ButtonMenuSound);
-    }
+    PlaySound(ButtonMenuSound);
     QMSceneManager::LoadScene(scene);
-    if (VibrationManager* haptics = VibrationManager::instance.get()) {
-        haptics->SelectionHaptic();
-    }
+    Haptic(&VibrationManager::SelectionHaptic);
 }
 
 void SceneLoaderEndScreen::LoadSceneDelayed(float delay) {
