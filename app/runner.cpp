@@ -13,6 +13,7 @@
 #include "platform/engine/reflection.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
+#include "platform/gallery/gallery.h"
 #include "platform/haptics/haptics.h"
 #include "platform/files/files.h"
 #include "platform/files/data_folder.h"
@@ -109,6 +110,7 @@ int run(const Options& options) {
             ? data
             : appsetid::app_set_id_folder(settings().get<std::string>("makerName", "Quillmoor"));
     appsetid::set_service(std::make_unique<appsetid::DesktopAppSetId>(id_folder));
+    gallery::set_service(std::make_unique<gallery::DesktopGallery>());
 
     const bool headless = options.headless || !display_available();
     // A scripted headless run is a test: it draws the same random choices every time.
@@ -193,7 +195,8 @@ int run(const Options& options) {
 
     haptics::set_service(std::make_unique<haptics::ControllerRumble>());
     LevelWatch watch(options.complete_goals || self_play);
-    // A self-playing run stops a second after the level is won, or after ten minutes of play.
+    // A self-playing run stops once the end screen has had time to come (three seconds after
+    // the level is won), or after ten minutes of play.
     const double give_up_after = 600;
     std::optional<double> stop_at;
     for (int frame = 1;;) {
@@ -216,7 +219,7 @@ int run(const Options& options) {
         bool last = options.frames && frame >= *options.frames;
         if (self_play) {
             if (watch.level_finished() && !stop_at) {
-                stop_at = world.time().unscaled_time() + 1.0;
+                stop_at = world.time().unscaled_time() + 3.0;
             }
             last = last || (stop_at && world.time().unscaled_time() >= *stop_at) ||
                    world.time().unscaled_time() > give_up_after;
@@ -257,7 +260,8 @@ int run(const Options& options) {
                     static_cast<double>(audio_out->frames()) / AudioSystem::rate);
     }
     haptics::set_service(nullptr);
-    // Identifier answers still being made finish before the program ends.
+    // Identifier answers and pictures still being made finish before the program ends.
     appsetid::set_service(nullptr);
+    gallery::set_service(nullptr);
     return 0;
 }

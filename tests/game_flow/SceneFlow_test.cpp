@@ -3,6 +3,7 @@
 #include "game_flow/LevelScriptable.h"
 #include "game_flow/QMSceneManager.h"
 #include "game_flow/SceneLoader.h"
+#include "game_flow/SceneLoaderEndScreen.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,21 @@ TEST(LevelScriptableTest, UnsetDefinitionNamesItalyInRedAndTheOriginalLevel) {
     EXPECT_EQ(level.levelName, "Italy");
     EXPECT_EQ(level.levelColor, (Color{1, 0, 0, 1}));
     EXPECT_EQ(level.scene, QMSceneManager::scene::GameOriginal);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SceneFlowTest, AnEndScreenButtonLoadsItsSceneAfterItsDelayWithNoAudioOrHaptics) {
+    Object& button = world->create_object("Home");
+    auto* loader = button.add_component<SceneLoaderEndScreen>();
+    loader->scene = QMSceneManager::scene::GameOriginal;
+    loader->LoadSceneDelayed(1.5f);
+    world.frames(14);
+    EXPECT_NE(world->find_object("Marker0"), nullptr) << "not at the tap";
+    world.frames(4);
+    EXPECT_NE(world->find_object("Marker1"), nullptr) << "1.5 s later";
 }
 
 } // namespace

@@ -173,8 +173,9 @@ SpriteId Renderer::load_image(const std::filesystem::path& path) {
     return state_->textures.load_image(path);
 }
 
-SpriteId Renderer::create_texture(const Image& image) {
-    return state_->textures.create_texture(detail::premultiply(image));
+SpriteId Renderer::create_texture(const Image& image, const std::string& name,
+                                  TextureSampling sampling) {
+    return state_->textures.create_texture(detail::premultiply(image), name, sampling);
 }
 
 void Renderer::release_texture(SpriteId id) {

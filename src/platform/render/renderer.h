@@ -118,6 +118,14 @@ struct SpriteId {
     bool operator==(const SpriteId&) const = default;
 };
 
+// How a texture made from pixels is sampled when drawn smaller than it is.
+enum class TextureSampling {
+    // Smooth at any size; making the smaller levels costs milliseconds per million pixels.
+    Mipmapped,
+    // Ready at once; for pictures drawn at half their size or more (a captured frame).
+    Bilinear,
+};
+
 // How a draw uses the stencil buffer, for sprite masks.
 enum class StencilMode {
     None,        // ignores the stencil
@@ -199,8 +207,10 @@ public:
     SpriteId load_sprite(const std::filesystem::path& path);
     // A PNG or JPEG image, with the same path rules and placeholder as load_sprite.
     SpriteId load_image(const std::filesystem::path& path);
-    // A texture holding a copy of the pixels (a captured frame, a downloaded picture).
-    SpriteId create_texture(const Image& image);
+    // A texture holding a copy of the pixels (a captured frame, a downloaded picture). A
+    // non-empty `name` is a path that load_image answers with this texture until it is released.
+    SpriteId create_texture(const Image& image, const std::string& name = {},
+                            TextureSampling sampling = TextureSampling::Mipmapped);
     // Frees a texture made by create_texture; the id then draws nothing.
     void release_texture(SpriteId id);
     // Intrinsic size in pixels: the SVG's own size, the image's or the label's size.

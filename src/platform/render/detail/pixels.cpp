@@ -6,6 +6,10 @@ PremultipliedPixels premultiply(const Image& image) {
     PremultipliedPixels out{image.width, image.height, image.rgba};
     for (std::size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
         const unsigned alpha = out.rgba[i + 3];
+        // Opaque pixels, most of any picture and all of a captured frame, stay as they are.
+        if (alpha == 255) {
+            continue;
+        }
         for (std::size_t c = 0; c < 3; ++c) {
             out.rgba[i + c] = static_cast<std::uint8_t>((out.rgba[i + c] * alpha + 127) / 255);
         }

@@ -261,12 +261,22 @@ SpriteId TextureStore::load_image(const std::filesystem::path& path) {
     return id;
 }
 
-SpriteId TextureStore::create_texture(const PremultipliedPixels& pixels) {
+SpriteId TextureStore::create_texture(const PremultipliedPixels& pixels, const std::string& name,
+                                      TextureSampling sampling) {
     Entry entry;
     entry.kind = Kind::Pixels;
     entry.size_px = {static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
-    entry.view = upload(pixels, Filter::Smooth);
-    return add(std::move(entry));
+    entry.view =
+        upload(pixels, sampling == TextureSampling::Bilinear ? Filter::Bilinear : Filter::Smooth);
+    if (!name.empty()) {
+        entry.origin = resolve(name).lexically_normal().string();
+    }
+    const std::string key = "image:" + entry.origin;
+    const SpriteId id = add(std::move(entry));
+    if (!name.empty()) {
+        by_path_.insert_or_assign(key, id);
+    }
+    return id;
 }
 
 SpriteId TextureStore::create_label(const PremultipliedPixels& pixels, std::string key) {
@@ -284,6 +294,10 @@ void TextureStore::release_texture(SpriteId id) {
         return;
     }
     glDeleteTextures(1, &entry->view.texture);
+    if (const auto named = by_path_.find("image:" + entry->origin);
+        !entry->origin.empty() && named != by_path_.end() && named->second == id) {
+        by_path_.erase(named);
+    }
     *entry = Entry{};
 }
 

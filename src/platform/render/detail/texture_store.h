@@ -49,7 +49,9 @@ public:
 
     SpriteId load_sprite(const std::filesystem::path& path);
     SpriteId load_image(const std::filesystem::path& path);
-    SpriteId create_texture(const PremultipliedPixels& pixels);
+    // A pixel texture; a non-empty `name` also finds it through load_image(name) until released.
+    SpriteId create_texture(const PremultipliedPixels& pixels, const std::string& name = {},
+                            TextureSampling sampling = TextureSampling::Mipmapped);
     // A text label texture; `key` is how the caller's cache finds it, dropped with the texture.
     SpriteId create_label(const PremultipliedPixels& pixels, std::string key);
     void release_texture(SpriteId id);

@@ -4,6 +4,7 @@
 #include "platform/render/particles/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene/camera.h"
+#include "platform/render/scene/screen_capture.h"
 #include "platform/render/scene/sprite_mask.h"
 #include "platform/ui/ui.h"
 
@@ -103,9 +104,13 @@ struct SceneRenderer::MaskEntry {
 };
 
 SceneRenderer::SceneRenderer(World& world, render::Renderer& renderer)
-    : world_(world), renderer_(renderer) {}
+    : world_(world), renderer_(renderer) {
+    detail::set_world_renderer(world_, &renderer_);
+}
 
-SceneRenderer::~SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() {
+    detail::set_world_renderer(world_, nullptr);
+}
 
 void SceneRenderer::collect(const Object& object, std::vector<SortKey>& chain,
                             const Matrix4& view) {

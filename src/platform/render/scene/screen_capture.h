@@ -1,0 +1,59 @@
+// Pictures for the game: the frame just drawn read back into a texture, and textures made from
+// images. Interface images draw a texture by its path(); its pixels stay with it for saving.
+//
+//     co_await end_of_frame();                        // the frame is drawn and readable
+//     std::shared_ptr<Texture> shot = capture_screen(world());
+//     if (shot) { image->sprite = shot->path(); }
+#pragma once
+
+#include "platform/render/renderer.h"
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class World;
+
+namespace detail {
+struct TextureOwner;
+} // namespace detail
+
+// A picture held by the renderer. The renderer's copy is freed with the last reference.
+class Texture {
+public:
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return pixels_.width; }
+    int height() const { return pixels_.height; }
+    // The path an Image's `sprite` names to draw this texture (unique to it).
+    const std::string& path() const { return path_; }
+    // The pixels, rows from the top.
+    const render::Image& pixels() const { return pixels_; }
+
+private:
+    friend struct detail::TextureOwner;
+    Texture(std::shared_ptr<detail::TextureOwner> owner, render::Image pixels, std::string path,
+            render::SpriteId id);
+    std::shared_ptr<detail::TextureOwner> owner_;
+    render::Image pixels_;
+    std::string path_;
+    render::SpriteId id_;
+};
+
+// The frame drawn in this frame as a new texture; call it once drawing is done (from a routine
+// resumed at the end of the frame). Null, with one logged line, when there is nothing to read:
+// no renderer draws this world, or the screen has no pixels (a minimised or zero-sized window).
+std::shared_ptr<Texture> capture_screen(World& world);
+// A texture holding `image`; null, with one logged line, when no renderer draws this world or
+// the image is empty.
+std::shared_ptr<Texture> create_texture(World& world, render::Image image);
+
+namespace detail {
+// Called by SceneRenderer: `renderer` draws `world` from now on (null: nothing does any more).
+void set_world_renderer(World& world, render::Renderer* renderer);
+} // namespace detail
+
+} // namespace platform
