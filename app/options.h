@@ -15,6 +15,8 @@ struct Options {
     std::vector<std::string> set;
     bool complete_goals = false;
     std::optional<std::string> input;
+    bool record_hints = false;
+    bool autoplay = false;
     int width = 1280;
     int height = 720;
 };

@@ -1,5 +1,6 @@
 #include "level_play/CheeseGrater.h"
 
+#include "guidance/InputRecordReplayer.h"
 #include "level_play/CheeseArea.h"
 #include "level_play/ProgressBar.h"
 #include "platform/engine/log.h"
@@ -102,6 +103,7 @@ void CheeseGrater::Complete() {
     if (ProgressBar* bar = ProgressBar::instance.get(); bar && !progressIcon.empty()) {
         bar->CompleteProgress();
     }
+    InputRecordReplayer::StopRunningReplay();
     winActions.Invoke();
 }
 

@@ -1,5 +1,6 @@
 #include "level_play/FillAndSpill.h"
 
+#include "guidance/InputRecordReplayer.h"
 #include "level_play/ProgressBar.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -258,6 +259,7 @@ void FillAndSpill::Complete() {
         return;
     }
     isComplete = true;
+    InputRecordReplayer::StopRunningReplay();
     PlayDip("Up");
     isFilling = false;
     UnblockTool();

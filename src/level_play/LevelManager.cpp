@@ -2,6 +2,9 @@
 
 #include "game_flow/CameraController.h"
 #include "game_flow/CharacterAnimator.h"
+#include "guidance/HintManager.h"
+#include "guidance/InputRecordReplayer.h"
+#include "guidance/OnBoarding.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/prefs/prefs.h"
@@ -33,6 +36,7 @@ void LevelManager::OnEnable() {
             o->set_active(false);
         }
     }
+    HintManager::CurrentPhase = stageIndex;
 }
 
 void LevelManager::Start() {
@@ -73,6 +77,12 @@ Routine LevelManager::ActivateStage() {
     for (std::size_t i = 0; i < levelStages[index].spawnObjects.size(); ++i) {
         if (Object* o = levelStages[index].spawnObjects[i].get()) {
             o->set_active(true);
+        }
+        if (i + 1 == levelStages[index].spawnObjects.size()) {
+            if (InputRecordReplayer* replayer = InputRecordReplayer::instance.get()) {
+                replayer->SetCurrentPhaseIndex(stageIndex);
+                replayer->Unlock(true);
+            }
         }
         co_await wait_seconds(levelStages[index].spawnDelay);
     }
@@ -130,6 +140,12 @@ void LevelManager::NextStage() {
         return;
     }
     ++stageIndex;
+    if (InputRecordReplayer* replayer = InputRecordReplayer::instance.get()) {
+        // A replay still running when its stage is won ends here.
+        InputRecordReplayer::StopRunningReplay();
+        replayer->Unlock(false);
+    }
+    HintManager::CurrentPhase = stageIndex;
     float delay = 0;
     if (stageIndex == 2) {
         delay = 4;
@@ -148,6 +164,8 @@ void LevelManager::NextStage() {
 void LevelManager::StartNextOnboarding() {
     if (stageIndex > 8) {
         prefs::preferences().set_int("ONBOARDINGFINISHED", 1);
+    } else if (OnBoarding* onboarding = OnBoarding::Instance.get()) {
+        onboarding->ShowCurrentOnboarding();
     }
 }
 
