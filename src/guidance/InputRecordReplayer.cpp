@@ -240,11 +240,14 @@ void InputRecordReplayer::StartPlaying() {
     }
     Draggable* item = phases[currentPhase].actions[currentActionInPhase].draggable.get();
     Unlock(false);
-    // Someone else's item is held (a drag that has not let go yet): no replay now.
-    if (Draggable::previousDraggable && Draggable::previousDraggable.get() != item) {
+    // The child holds something: no replay now.
+    if (const Draggable* held = Draggable::previousDraggable.get();
+        held && held != item && held->isDragging && held->IsRealPlayerDragging) {
         return;
     }
     isPlaying = true;
+    log_info("InputRecordReplayer",
+             "replaying " + phases[currentPhase].actions[currentActionInPhase].recordName);
     set_time_scale(phases[currentPhase].timeScale);
     make_pointer(recordPositions.front());
     item->StartDragging(false);
@@ -322,8 +325,8 @@ Routine InputRecordReplayer::NextAction() {
         }
         if (!isPlaying) {
             StopPlaying();
+            Unlock(true);
         }
-        Unlock(false);
     } else {
         isPlayingAction = false;
         StopPlaying();
