@@ -133,10 +133,16 @@ int run(const Options& options) {
         recorder->recording = true;
         recorder->recordEachDrag = true;
     }
-    if (options.autoplay) {
+    // A setting leaves the attract mode waiting on the menu for two idle minutes.
+    const bool attract_when_idle = settings().get<bool>("attractModeWhenIdle", false);
+    if (options.autoplay || attract_when_idle) {
         Object& o = world.create_object("AutoPlayer");
         world.keep_across_loads(o);
         autoplayer = o.add_component<AutoPlayer>();
+        if (attract_when_idle) {
+            autoplayer->menuIdleSeconds = 120;
+        }
+        autoplayer->playFirstScene = options.autoplay;
     }
     Handle<AutoPlayer> attract(autoplayer);
 

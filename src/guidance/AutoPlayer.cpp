@@ -12,7 +12,9 @@ using namespace platform;
 void AutoPlayer::Reflect(TypeBuilder<AutoPlayer>& t) {
     t.field("pressDelay", &AutoPlayer::pressDelay)
         .field("stageWithoutHintDelay", &AutoPlayer::stageWithoutHintDelay)
-        .field("menuDelay", &AutoPlayer::menuDelay);
+        .field("menuDelay", &AutoPlayer::menuDelay)
+        .field("menuIdleSeconds", &AutoPlayer::menuIdleSeconds)
+        .field("playFirstScene", &AutoPlayer::playFirstScene);
 }
 
 REGISTER_COMPONENT(AutoPlayer);
@@ -20,7 +22,26 @@ REGISTER_COMPONENT(AutoPlayer);
 void AutoPlayer::hand_over() {
     log_info("AutoPlayer", "a touch: the child plays on from here");
     InputRecordReplayer::StopRunningReplay();
-    world().destroy(object());
+    playing_ = false;
+    waited_ = 0;
+    if (menuIdleSeconds <= 0) {
+        world().destroy(object());
+    }
+}
+
+void AutoPlayer::wait_on_menu() {
+    if (menuIdleSeconds <= 0 || LevelManager::instance) {
+        return;
+    }
+    if (waited_ >= menuIdleSeconds) {
+        log_info("AutoPlayer", "nobody plays: the first level plays itself");
+        waited_ = 0;
+        playing_ = true;
+        inLevel_ = false;
+        leaving_ = false;
+        done_ = false;
+        QMSceneManager::LoadScene(QMSceneManager::scene::GameOriginal);
+    }
 }
 
 void AutoPlayer::Update() {
@@ -32,14 +53,23 @@ void AutoPlayer::Update() {
                          std::any_of(input.touches().begin(), input.touches().end(),
                                      [](const Touch& t) { return t.phase == TouchPhase::Began; });
     if (touched) {
-        hand_over();
+        if (playing_) {
+            hand_over();
+        }
+        waited_ = 0;
         return;
     }
     waited_ += world().time().unscaled_delta();
+    if (!playing_) {
+        wait_on_menu();
+        return;
+    }
     LevelManager* level = LevelManager::instance.get();
     if (!level) {
         if (inLevel_) {
             done_ = true;
+            playing_ = false;
+            waited_ = 0;
             log_info("AutoPlayer", "back at the menu");
         }
         return;

@@ -13,15 +13,25 @@ public:
     float stageWithoutHintDelay = 6;
     // Real seconds between the level's end and the way back to the menu.
     float menuDelay = 3;
+    // Above 0: the attract mode stays for the whole run and starts the first level by itself
+    // after this many real seconds without a press on the menu. At 0 it plays the open level
+    // once and a touch ends it for good.
+    float menuIdleSeconds = 0;
+    // Whether it plays the scene it starts in (false: it starts by waiting on the menu).
+    bool playFirstScene = true;
 
     // Whether a level was played to its end and the menu is open again.
     bool IsDone() const { return done_; }
 
+    void Start() override { playing_ = playFirstScene; }
     void Update() override;
     static void Reflect(platform::TypeBuilder<AutoPlayer>& t);
 
 private:
     void hand_over();
+    // On the menu: counts idle time towards a level played by itself.
+    void wait_on_menu();
+    bool playing_ = true;
     float waited_ = 0;
     bool inLevel_ = false;
     bool leaving_ = false;
