@@ -15,6 +15,25 @@
 
 using namespace platform;
 
+namespace {
+
+// The camera the level is seen through.
+Camera* level_camera(World& world) {
+    if (MainCamera* main = MainCamera::instance.get(); main && main->GetCamera()) {
+        return main->GetCamera();
+    }
+    return Camera::main(world);
+}
+
+} // namespace
+
+Vector3 InputRecordReplayer::normalised_screen_point(Vector3 at) {
+    const Camera* camera = level_camera(world());
+    const Vector3 screen = camera ? camera->world_to_screen_point(at) : Vector3(0);
+    const Screen& s = world().screen();
+    return {screen.x / static_cast<float>(s.width), screen.y / static_cast<float>(s.height), 0};
+}
+
 void InputRecordReplayer::PhaseRecordsObjects::Reflect(Fields<PhaseRecordsObjects>& f) {
     f.field("recordName", &PhaseRecordsObjects::recordName)
         .field("draggable", &PhaseRecordsObjects::draggable);
@@ -414,10 +433,7 @@ void InputRecordReplayer::Update() {
     }
     Transform& hand = pointer->child(0);
     hand.object().set_active(isPlaying);
-    Camera* camera = MainCamera::instance ? MainCamera::instance->GetCamera() : nullptr;
-    if (!camera) {
-        camera = Camera::main(world());
-    }
+    const Camera* camera = level_camera(world());
     const auto screen = GetMousePosition();
     if (!camera || !screen || !isPlaying) {
         return;
@@ -435,15 +451,11 @@ void InputRecordReplayer::Update() {
 void InputRecordReplayer::move_knife() {
     Transform* target = knifeTargetA.get();
     Transform* pointer = virtualMousePointer.get();
-    Camera* camera = MainCamera::instance ? MainCamera::instance->GetCamera() : nullptr;
-    if (!target || !pointer || !camera) {
+    if (!target || !pointer) {
         return;
     }
     // The knife follows the pointer like any replayed drag; the pointer goes to the target.
-    const Vector3 screen = camera->world_to_screen_point(target->position());
-    const Screen& s = world().screen();
-    const Vector3 to(screen.x / static_cast<float>(s.width),
-                     screen.y / static_cast<float>(s.height), 0);
+    const Vector3 to = normalised_screen_point(target->position());
     Handle<InputRecordReplayer> self(this);
     tween::move(*pointer, to, 1,
                 {.ease = tween::Ease::InOutSine, .on_complete = [self] {
@@ -465,12 +477,7 @@ Routine InputRecordReplayer::KnifeAnimation() {
     isFinished = false;
     Draggable* knife = knifeDraggable.get();
     if (knife) {
-        Camera* camera = MainCamera::instance ? MainCamera::instance->GetCamera() : nullptr;
-        const Vector3 screen =
-            camera ? camera->world_to_screen_point(knife->transform().position()) : Vector3(0);
-        const Screen& s = world().screen();
-        make_pointer(
-            {screen.x / static_cast<float>(s.width), screen.y / static_cast<float>(s.height), 0});
+        make_pointer(normalised_screen_point(knife->transform().position()));
         knife->StartDragging(false);
     }
     move_knife();

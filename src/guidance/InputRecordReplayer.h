@@ -101,5 +101,7 @@ private:
     platform::Routine NextAction();
     platform::Routine KnifeAnimation();
     void move_knife();
+    // Where a world point is seen on the screen, as a fraction of its size.
+    platform::Vector3 normalised_screen_point(platform::Vector3 at);
     void set_time_scale(float scale);
 };
