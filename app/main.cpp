@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
                    "Feed this frame time in seconds instead of the clock")
         ->check(CLI::PositiveNumber);
     app.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file");
+    app.add_option("--audio-out", options.audio_out,
+                   "Write what the mixer plays to a WAV file (16-bit stereo, 44.1 kHz)");
     app.add_option("--data-dir", options.data_dir, "Folder of the saved data");
     app.add_option("--set", options.set, "Override a setting: key=value");
     app.add_flag("--complete-goals", options.complete_goals,

@@ -11,6 +11,7 @@ struct Options {
     std::optional<int> frames;
     std::optional<double> fixed_dt;
     std::optional<std::string> screenshot;
+    std::optional<std::string> audio_out;
     std::optional<std::string> data_dir;
     std::vector<std::string> set;
     bool complete_goals = false;

@@ -6,12 +6,15 @@
 #include "level_play/Draggable.h"
 #include "level_watch.h"
 #include "platform/appsetid/appsetid.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/wav_writer.h"
 #include "platform/backend/backend.h"
 #include "platform/engine/detail/scene_file.h"
 #include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
+#include "platform/haptics/haptics.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
@@ -115,6 +118,19 @@ int run(const Options& options) {
                                         : headless       ? std::optional<double>(1.0 / 60.0)
                                                          : std::nullopt;
     world.time().set_fixed_frame_delta(fixed);
+    // Written on the engine's clock in headless runs, so a run can be listened to afterwards.
+    // The tap shares the writer, so a device thread never writes into a closed file.
+    std::shared_ptr<WavWriter> audio_out;
+    if (options.audio_out) {
+        std::string error;
+        audio_out = WavWriter::open(*options.audio_out, AudioSystem::rate, error);
+        if (!audio_out) {
+            log_error("app", error);
+            return 2;
+        }
+        world.system<AudioSystem>().set_tap(
+            [audio_out](std::span<const float> block) { audio_out->write(block); });
+    }
     SceneRenderer scene_renderer(world, *renderer);
     world.add_hooks(scene_renderer);
     try {
@@ -170,6 +186,7 @@ int run(const Options& options) {
         script = std::make_unique<InputScriptPlayer>(input, std::move(*parsed.script));
     }
 
+    haptics::set_service(std::make_unique<haptics::ControllerRumble>());
     LevelWatch watch(options.complete_goals || (self_play && !options.autoplay));
     // A self-playing run stops a second after the level is won, or after ten minutes of play.
     const double give_up_after = 600;
@@ -227,6 +244,16 @@ int run(const Options& options) {
     std::printf("final: held item %s, time scale %g\n", held ? held->object().name.c_str() : "none",
                 static_cast<double>(world.time().time_scale()));
     prefs::preferences().save();
+    if (audio_out) {
+        world.system<AudioSystem>().set_tap({});
+        if (!audio_out->finish()) {
+            log_error("app", *options.audio_out + ": could not finish writing");
+            return 1;
+        }
+        std::printf("audio saved to %s (%.1f s)\n", options.audio_out->c_str(),
+                    static_cast<double>(audio_out->frames()) / AudioSystem::rate);
+    }
+    haptics::set_service(nullptr);
     // Identifier answers still being made finish before the program ends.
     appsetid::set_service(nullptr);
     return 0;

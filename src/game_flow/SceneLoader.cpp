@@ -1,7 +1,11 @@
 #include "game_flow/SceneLoader.h"
 
+#include "common/media/MediaCalls.h"
+
 void SceneLoader::LoadScene() {
+    PlaySound(ButtonMenuSound);
     QMSceneManager::LoadScene(scene);
+    Haptic(&VibrationManager::SelectionHaptic);
 }
 
 void SceneLoader::LoadSceneDelayed(float delay) {

@@ -1,5 +1,6 @@
 #include "level_play/CheeseGrater.h"
 
+#include "common/media/MediaCalls.h"
 #include "guidance/InputRecordReplayer.h"
 #include "level_play/CheeseArea.h"
 #include "level_play/ProgressBar.h"
@@ -86,6 +87,9 @@ void CheeseGrater::Grate(CheeseArea& area) {
         effect->Play();
     }
     area.DropCheese();
+    if (AudioManager* audio = AudioManager::instance.get(); audio && !audio->IsPlayingProg()) {
+        audio->PlayProgRandom(grateSounds);
+    }
     --gratesToWin;
     if (bar && area_count() > 0) {
         bar->SetProgress(1.0f - static_cast<float>(gratesToWin) / static_cast<float>(area_count()));

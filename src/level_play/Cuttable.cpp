@@ -1,5 +1,6 @@
 #include "level_play/Cuttable.h"
 
+#include "common/media/MediaCalls.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/tween/transform_tweens.h"
@@ -47,6 +48,7 @@ void Cuttable::Jump() {
     if (Animator* animator = thisAnimator.get()) {
         animator->Play("Jump");
     }
+    PlaySound(veggieJumpSound);
 }
 
 void Cuttable::SpawnCut() {
@@ -72,6 +74,7 @@ void Cuttable::SpawnCut() {
     squash_ = tween::scale(
         transform(), {restScale_.x * 1.1f, restScale_.y * 0.9f, restScale_.z}, 0.1f,
         {.ease = tween::Ease::InOutSine, .loops = 2, .loop_type = tween::LoopType::PingPong});
+    PlaySound(veggieCutSound);
 }
 
 void Cuttable::RemoveCuts() {

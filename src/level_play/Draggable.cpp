@@ -1,5 +1,6 @@
 #include "level_play/Draggable.h"
 
+#include "common/media/MediaCalls.h"
 #include "game_flow/MainCamera.h"
 #include "guidance/HintManager.h"
 #include "guidance/InputRecordReplayer.h"
@@ -122,6 +123,7 @@ void Draggable::Start() {
         defaultOrderInLayer = group->sortingOrder;
     }
     play(introAnimation);
+    PlaySound(introSound);
 }
 
 namespace {
@@ -136,6 +138,7 @@ bool replay_playing() {
 void Draggable::InitDragging() {
     if (!previousDraggable && !replay_playing()) {
         StartDragging(true);
+        PlaySound(holdSound);
     }
 }
 
@@ -164,6 +167,7 @@ bool Draggable::StartDragging(bool isRealPlayer) {
         }
     }
     play("Bounce");
+    Haptic(&VibrationManager::LightImpactHaptic);
     if (SortingGroup* group = sortingGroup.get()) {
         group->sortingOrder = dragOrderInLayer;
     }
@@ -325,8 +329,10 @@ void Draggable::Snap() {
     if (isSnapped) {
         return;
     }
+    PlaySound(snapSound);
     isSnapped = true;
     isDragging = false;
+    Haptic(&VibrationManager::LightImpactHaptic);
     if (InputRecordReplayer* replayer = InputRecordReplayer::instance.get()) {
         replayer->SetDraggableObjectAsFinished(object());
         if (IsRealPlayerDragging) {
@@ -366,6 +372,12 @@ void Draggable::Snap() {
 }
 
 void Draggable::StopDragging() {
+    if (AudioManager* audio = AudioManager::instance.get()) {
+        if (audio->IsPlaying()) {
+            audio->Stop();
+        }
+        audio->Play(releaseSound);
+    }
     if (!isDragging) {
         return;
     }

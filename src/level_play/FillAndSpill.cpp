@@ -1,5 +1,6 @@
 #include "level_play/FillAndSpill.h"
 
+#include "common/media/MediaCalls.h"
 #include "guidance/InputRecordReplayer.h"
 #include "level_play/ProgressBar.h"
 #include "platform/engine/log.h"
@@ -199,6 +200,7 @@ void FillAndSpill::EnableDraggable() {
 void FillAndSpill::OnTriggerEnter(Collider& other) {
     if (&other == fillSource.get()) {
         isFilling = true;
+        PlaySound(fillSound);
     }
     if (FillArea* area = other.object().get_component<FillArea>()) {
         Spill(*area);
@@ -225,6 +227,9 @@ void FillAndSpill::Spill(FillArea& area) {
     }
     ChangeFill(-spillStep);
     area.Fill();
+    if (AudioManager* audio = AudioManager::instance.get(); audio && !audio->IsPlayingProg()) {
+        audio->PlayProgRandom(spillSounds);
+    }
     if (ParticleSystem* effect = spillEffect.get()) {
         effect->Play();
     }

@@ -1,7 +1,9 @@
 #include "level_play/LevelManager.h"
 
+#include "common/media/MediaCalls.h"
 #include "game_flow/CameraController.h"
 #include "game_flow/CharacterAnimator.h"
+#include "game_flow/EventsManager.h"
 #include "guidance/HintManager.h"
 #include "guidance/InputRecordReplayer.h"
 #include "guidance/OnBoarding.h"
@@ -13,6 +15,22 @@
 #include <algorithm>
 
 using namespace platform;
+
+namespace {
+
+// Hands a milestone to the events manager when there is one; whatever goes wrong in there
+// stays there, and play goes on.
+template <class Hook> void log_event(Hook hook) {
+    if (Quillmoor::EventsManager* events = Quillmoor::EventsManager::_instance.get()) {
+        try {
+            hook(*events);
+        } catch (const std::exception& e) {
+            log_error("game", std::string("an analytics event failed: ") + e.what());
+        }
+    }
+}
+
+} // namespace
 
 void LevelManager::LevelStage::Reflect(Fields<LevelStage>& f) {
     f.field("stageName", &LevelStage::stageName)
@@ -44,6 +62,12 @@ void LevelManager::Start() {
     if (camera && cameraIntroPoint) {
         camera->transform().set_position(cameraIntroPoint->position());
     }
+    log_event([this](Quillmoor::EventsManager& events) {
+        events.LogLevelStartEvent(world().scene_index());
+        if (has_current_stage()) {
+            events.LogPhaseStartedEvent(" ", levelStages[stageIndex].stageName);
+        }
+    });
     start_routine(ActivateStage());
 }
 
@@ -57,6 +81,7 @@ Routine LevelManager::ActivateStage() {
     }
     const int index = stageIndex;
     LevelStage& stage = levelStages[index];
+    PlaySound(stage.levelSound);
     if (CameraController* camera = CameraController::instance.get(); camera && stage.cameraPoint) {
         Transform* from =
             index == 0 ? cameraIntroPoint.get() : levelStages[index - 1].cameraPoint.get();
@@ -96,6 +121,9 @@ void LevelManager::CompleteGoal(int goalIndex) {
     if (goalIndex < 0 || goalIndex >= static_cast<int>(goals.size())) {
         return;
     }
+    log_event([&](Quillmoor::EventsManager& events) {
+        events.LogGoalFinishEvent(" ", levelStages[stageIndex].stageName, goalIndex);
+    });
     goals[goalIndex] = true;
     CheckStageGoals();
 }
@@ -122,6 +150,12 @@ void LevelManager::CheckStageGoals() {
 }
 
 void LevelManager::WinStage() {
+    // The stage that was won is the one the finish names, before the next one starts.
+    if (has_current_stage()) {
+        log_event([this](Quillmoor::EventsManager& events) {
+            events.LogPhaseFinishEvent(" ", levelStages[stageIndex].stageName);
+        });
+    }
     NextStage();
     log_info("game", "CHECK SESSION");
     auto& prefs = prefs::preferences();
@@ -139,6 +173,9 @@ void LevelManager::NextStage() {
     if (!has_current_stage()) {
         return;
     }
+    if (VibrationManager* vibration = VibrationManager::instance.get()) {
+        vibration->isContinuousHapticOn = false;
+    }
     ++stageIndex;
     if (InputRecordReplayer* replayer = InputRecordReplayer::instance.get()) {
         // A replay still running when its stage is won ends here.
@@ -146,6 +183,13 @@ void LevelManager::NextStage() {
         replayer->Unlock(false);
     }
     HintManager::CurrentPhase = stageIndex;
+    log_event([this](Quillmoor::EventsManager& events) {
+        if (has_current_stage()) {
+            events.LogPhaseStartedEvent(" ", levelStages[stageIndex].stageName);
+        } else {
+            events.LogLevelFinishEvent(" ");
+        }
+    });
     float delay = 0;
     if (stageIndex == 2) {
         delay = 4;

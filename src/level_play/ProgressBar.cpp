@@ -1,5 +1,6 @@
 #include "level_play/ProgressBar.h"
 
+#include "common/media/MediaCalls.h"
 #include "platform/engine/world.h"
 
 #include <cmath>
@@ -77,6 +78,7 @@ void ProgressBar::Overkill() {
 }
 
 void ProgressBar::CompleteProgress() {
+    PlaySound(ProgressCompleteSound);
     if (Animator* animator = progressAnimator.get()) {
         animator->set_enabled(true);
         animator->Play("Complete");

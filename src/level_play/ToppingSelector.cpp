@@ -1,5 +1,6 @@
 #include "level_play/ToppingSelector.h"
 
+#include "common/media/MediaCalls.h"
 #include "level_play/AccurateToppingHolder.h"
 #include "level_play/MultipleAnimators.h"
 #include "level_play/PizzaToppingCollider.h"
@@ -173,6 +174,7 @@ bool ToppingSelector::PickTopping(ToppingButton* toppingButton) {
     if (Draggable* carrier = toppingDraggable.get()) {
         carrier->StartDragging(true);
     }
+    PlaySound(pickSound);
     return true;
 }
 
@@ -193,6 +195,7 @@ bool ToppingSelector::PickTopping(const std::string& toppingSprite,
         carrier->object().set_active(true);
         carrier->StartDragging(true);
     }
+    PlaySound(pickSound);
     return true;
 }
 
@@ -301,6 +304,7 @@ void ToppingSelector::Drop() {
         }
     }
     Clear();
+    PlaySound(dropSound);
     canDropTopping = false;
     set_pizza_trigger(false);
     MultipleAnimators* registry = MultipleAnimators::instance.get();
@@ -357,5 +361,6 @@ void ToppingSelector::Complete() {
     }
     play(thisAnimator, "Outro");
     play(characterAnimator, "Outro");
+    PlaySound(completeSound);
     completeActions.Invoke();
 }

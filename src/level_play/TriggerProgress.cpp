@@ -1,5 +1,6 @@
 #include "level_play/TriggerProgress.h"
 
+#include "common/media/MediaCalls.h"
 #include "guidance/InputRecordReplayer.h"
 #include "level_play/Draggable.h"
 #include "level_play/ProgressBar.h"
@@ -105,6 +106,20 @@ void TriggerProgress::OnTriggerEnter(Collider& other) {
         return;
     }
     isProgressing = true;
+    if (AudioManager* audio = AudioManager::instance.get()) {
+        audio->PlayProg(startProgressSound);
+    }
+    if (!isContinuousVibration) {
+        Haptic(progress != progressMax ? &VibrationManager::LightImpactHaptic
+                                       : &VibrationManager::MediumImpactHaptic);
+    }
+}
+
+void TriggerProgress::PlayLoopSound(bool condition) {
+    AudioManager* audio = AudioManager::instance.get();
+    if (condition && audio && !audio->IsPlayingProg()) {
+        audio->PlayProgRandom(progressLoopSound);
+    }
 }
 
 void TriggerProgress::OnTriggerExit(Collider& other) {
@@ -118,6 +133,14 @@ void TriggerProgress::StopProgress() {
         return;
     }
     isProgressing = false;
+    if (AudioManager* audio = AudioManager::instance.get(); audio && audio->IsPlayingProg()) {
+        audio->Stop();
+        audio->PlayProg(stopProgressSound);
+    }
+    if (VibrationManager* vibration = VibrationManager::instance.get();
+        vibration && isContinuousVibration) {
+        vibration->StopContinuousHaptic();
+    }
 }
 
 void TriggerProgress::Update() {
@@ -134,7 +157,10 @@ void TriggerProgress::Update() {
         StopProgress();
     }
     const float dt = world().time().delta();
+    PlayLoopSound(playProgressLoopSoundsEvenIfNotProgressing);
     if (isProgressing) {
+        PlayLoopSound(!playProgressLoopSoundsEvenIfNotProgressing &&
+                      moveToProgress == Vector2(0, 0));
         fill(dt);
     }
     if (moveToProgress != Vector2(0, 0) && !MotionCounts()) {
@@ -176,7 +202,9 @@ void TriggerProgress::fill(float dt) {
         if (progressMax <= progress + stepThreshold) {
             progress = progressMax;
         }
+        Haptic(&VibrationManager::LightImpactHaptic);
     } else if (moveToProgress != Vector2(0, 0)) {
+        PlayLoopSound(!playProgressLoopSoundsEvenIfNotProgressing && progress > previousProgress);
         previousProgress = progress;
         if (MotionCounts()) {
             const Vector2 now = position();
@@ -185,6 +213,10 @@ void TriggerProgress::fill(float dt) {
         }
     } else {
         progress += dt;
+        VibrationManager* vibration = VibrationManager::instance.get();
+        if (vibration && isContinuousVibration && vibration->isContinuousHapticOn) {
+            vibration->ContinuousIntensity = fraction();
+        }
     }
     // Only frames with contact move this on: after a gap, the first frame counts the whole
     // movement made away from the target.
@@ -209,6 +241,7 @@ void TriggerProgress::run_full_effects(float dt) {
     }
     overkillSoundDelay -= dt;
     if (overkillSoundDelay <= 0 && !overkillSound.empty()) {
+        PlaySound(overkillSound);
         overkillSoundDelay =
             static_cast<float>(world().system<AudioSystem>().clip(overkillSound)->length());
     }
@@ -223,6 +256,9 @@ void TriggerProgress::run_overkill_effect(float dt) {
     splashSoundDelay -= dt;
     if (splashSoundDelay <= 0) {
         splashSoundDelay = std::uniform_real_distribution<float>(0.2f, 0.3f)(random_engine());
+        if (AudioManager* audio = AudioManager::instance.get()) {
+            audio->PlayRandom(splashSounds);
+        }
     }
 }
 

@@ -90,6 +90,8 @@ private:
     // After a release: completes a nearly full meter 1 s later, unless the pointer went down.
     platform::Routine AutoFinish();
     void fill(float dt);
+    // Starts a random loop clip as the progress sound when `condition` holds and none sounds.
+    void PlayLoopSound(bool condition);
     // At or over full: bounce, wobble the bar, pace the over-full sound.
     void run_full_effects(float dt);
     // Beyond progressOverkill: a particle a frame and the paced splash sounds.

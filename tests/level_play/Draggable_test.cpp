@@ -1,3 +1,5 @@
+#include "common/media/VibrationManager.h"
+#include "common/media/media_test_support.h"
 #include "game_flow/MainCamera.h"
 #include "level_play/Draggable.h"
 #include "platform/input/input.h"
@@ -352,6 +354,60 @@ TEST(DraggableWorldsTest, EachWorldCastsItsOwnTouches) {
         world->~World();
     }
     Draggable::previousDraggable.reset();
+}
+
+} // namespace
+
+namespace {
+
+// The sounds and haptics of picking up, snapping and letting go.
+class DraggableFeedbackTest : public DraggableTest {
+protected:
+    DraggableFeedbackTest() {
+        testing_support::make_audio_manager(world);
+        world->create_object("Vibration").add_component<VibrationManager>();
+    }
+    std::size_t voices() { return world->system<AudioSystem>().voice_count(); }
+    void with_sounds(Draggable& d) {
+        d.holdSound = hold;
+        d.snapSound = snap;
+        d.releaseSound = let_go;
+    }
+    testing_support::MediaServices services;
+    std::string hold = testing_support::write_clip(world, "hold", 2);
+    std::string snap = testing_support::write_clip(world, "snap", 2);
+    std::string let_go = testing_support::write_clip(world, "release", 2);
+};
+
+TEST_F(DraggableFeedbackTest, APickUpAndASnapEachSoundAndGiveALightImpact) {
+    Item flour =
+        make_item("Flour", {-3, 0, 0}, Vector3{3, 0, 0}, [&](Draggable& d) { with_sounds(d); });
+    Item egg = make_item("Egg", {-3, 2.5f, 0}, std::nullopt, [&](Draggable& d) { with_sounds(d); });
+    press_at({-3, 0, 0});
+    EXPECT_EQ(voices(), 1u) << "the hold sound";
+    press_at({-3, 2.5f, 0});
+    EXPECT_EQ(voices(), 1u) << "nothing while another item is held, not even its hold sound";
+    world.frames(10);
+    drag_to({3, 0, 0});
+    ASSERT_TRUE(flour.drag->IsSnapped());
+    EXPECT_EQ(voices(), 2u) << "the snap sound";
+    using haptics::Pattern;
+    EXPECT_EQ(services.haptics->played,
+              (std::vector<Pattern>{Pattern::LightImpact, Pattern::LightImpact}));
+    release();
+    (void)egg;
+}
+
+TEST_F(DraggableFeedbackTest, LettingGoSoundsAndCutsTheProgressSoundWhileAnEffectPlays) {
+    Item egg = make_item("Egg", {-3, 0, 0}, std::nullopt, [&](Draggable& d) { with_sounds(d); });
+    AudioManager& audio = *AudioManager::instance;
+    press_at({-3, 0, 0});
+    audio.PlayProg(snap);
+    release();
+    EXPECT_FALSE(audio.IsPlayingProg())
+        << "the hold sound was playing, so the progress sound stops";
+    EXPECT_EQ(voices(), 2u) << "hold and release";
+    EXPECT_FALSE(egg.drag->isDragging);
 }
 
 } // namespace

@@ -1,5 +1,9 @@
+#include "common/media/VibrationManager.h"
+#include "common/media/media_test_support.h"
 #include "game_flow/CameraController.h"
+#include "game_flow/EventsManager.h"
 #include "level_play/LevelManager.h"
+#include "platform/backend/fake_backend.h"
 #include "platform/prefs/prefs.h"
 #include "test_world.h"
 
@@ -147,6 +151,72 @@ TEST_F(LevelManagerTest, PreferencesWrittenOnTheWayThroughALevel) {
     EXPECT_EQ(prefs::preferences().get_int("FIRST_SESSION_V2"), 1);
     win_current(); // new index 10: the first session's review request
     EXPECT_EQ(prefs::preferences().get_int("FIRST_SESSION_V2"), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The level's milestones and its calls into the sound and haptics managers.
+class LevelManagerServicesTest : public LevelManagerTest {
+protected:
+    LevelManagerServicesTest() {
+        auto fake = std::make_unique<backend::FakeBackend>();
+        analytics = fake.get();
+        backend::set_backend(std::move(fake));
+    }
+    ~LevelManagerServicesTest() override { backend::set_backend(nullptr); }
+    // "name phase" for each recorded event, the phase left out where there is none.
+    std::vector<std::string> events() const {
+        std::vector<std::string> out;
+        for (const auto& e : analytics->events) {
+            std::string line = e.name;
+            for (const auto& p : e.parameters) {
+                if (p.name == "phase" || p.name == "goal") {
+                    line += " " + p.value;
+                }
+            }
+            out.push_back(line);
+        }
+        return out;
+    }
+    testing_support::MediaServices services;
+    backend::FakeBackend* analytics;
+};
+
+TEST_F(LevelManagerServicesTest, MilestonesAreRecordedInTheOrderTheyHappen) {
+    world->create_object("Events").add_component<Quillmoor::EventsManager>();
+    build({2, 1});
+    level->CompleteGoal(5);
+    win_current();
+    win_current();
+    EXPECT_EQ(events(), (std::vector<std::string>{
+                            "level_start", "phase_start Stage 0", "goal_finish Stage 0 0",
+                            "goal_finish Stage 0 1", "phase_finish Stage 0", "phase_start Stage 1",
+                            "goal_finish Stage 1 0", "phase_finish Stage 1", "level_finish"}));
+    level->CompleteGoal(0);
+    level->CheckStageGoals();
+    world.frames(5);
+    EXPECT_EQ(analytics->events.size(), 9u) << "nothing more once the level is over";
+    EXPECT_EQ(analytics->events[0].parameters[0].value, world->scene_name());
+}
+
+TEST_F(LevelManagerServicesTest, WithoutAnEventsManagerNothingIsRecorded) {
+    build({1});
+    win_current();
+    EXPECT_TRUE(analytics->events.empty());
+}
+
+TEST_F(LevelManagerServicesTest, StagesPlayTheirSoundAndAnAdvanceEndsContinuousHaptics) {
+    AudioManager& audio = testing_support::make_audio_manager(world);
+    auto* vibration = world->create_object("Vibration").add_component<VibrationManager>();
+    const std::string chime = testing_support::write_clip(world, "chime", 0.5);
+    build({1, 1});
+    level->levelStages[1].levelSound = chime;
+    vibration->StartContinuousHaptic(5, 0.1f);
+    win_current();
+    EXPECT_FALSE(vibration->isContinuousHapticOn);
+    EXPECT_TRUE(audio.IsPlaying());
 }
 
 } // namespace

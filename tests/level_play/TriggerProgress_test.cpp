@@ -1,3 +1,5 @@
+#include "common/media/VibrationManager.h"
+#include "common/media/media_test_support.h"
 #include "level_play/Draggable.h"
 #include "level_play/TriggerProgress.h"
 #include "platform/input/input.h"
@@ -352,6 +354,58 @@ TEST(TriggerProgressDataTest, ReadsItsSettingsFromATemplate) {
     EXPECT_EQ(meter->progressLoopSound.size(), 2u);
     EXPECT_EQ(meter->completeActions.calls.size(), 1u);
     EXPECT_TRUE(log.errors.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The meter's sounds and haptics: a start sound and an impact on contact, a loop under it,
+// a stop sound when contact ends.
+class TriggerProgressFeedbackTest : public TriggerProgressTest {
+protected:
+    TriggerProgressFeedbackTest() {
+        audio = &testing_support::make_audio_manager(world);
+        vibration = world->create_object("Vibration").add_component<VibrationManager>();
+    }
+    AudioSource& progress_source() { return *audio->_audioSoruceProgress; }
+    testing_support::MediaServices services;
+    std::string start = testing_support::write_clip(world, "start", 0.1);
+    std::string loop = testing_support::write_clip(world, "loop", 0.3);
+    std::string stop = testing_support::write_clip(world, "stop", 0.2);
+    AudioManager* audio = nullptr;
+    VibrationManager* vibration = nullptr;
+};
+
+TEST_F(TriggerProgressFeedbackTest, ContactStartsLoopsAndStopsItsSounds) {
+    make_meter([&](TriggerProgress& m) {
+        m.startProgressSound = start;
+        m.progressLoopSound = {loop};
+        m.stopProgressSound = stop;
+        m.isContinuousVibration = false;
+        m.progressMax = 10;
+    });
+    touch(1);
+    EXPECT_EQ(progress_source().clip, start);
+    EXPECT_EQ(services.haptics->played,
+              std::vector<haptics::Pattern>{haptics::Pattern::LightImpact});
+    touch(4);
+    EXPECT_EQ(progress_source().clip, loop) << "the loop follows once the start sound ended";
+    EXPECT_TRUE(audio->IsPlayingProg());
+    leave();
+    EXPECT_EQ(progress_source().clip, stop);
+    world.frames(10);
+    EXPECT_FALSE(audio->IsPlayingProg()) << "no loop without contact";
+}
+
+TEST_F(TriggerProgressFeedbackTest, ContinuousHapticsFollowTheFillAndEndWithTheContact) {
+    make_meter([](TriggerProgress& m) { m.progressMax = 2; });
+    vibration->StartContinuousHaptic(10, 0.1f);
+    touch(10);
+    EXPECT_NEAR(vibration->ContinuousIntensity, 0.25f, 0.03f);
+    EXPECT_TRUE(services.haptics->played.size() >= 2u) << "pulses while filling";
+    leave();
+    EXPECT_FALSE(vibration->isContinuousHapticOn);
 }
 
 } // namespace

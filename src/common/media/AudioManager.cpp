@@ -1,8 +1,11 @@
 #include "common/media/AudioManager.h"
 
+#include "common/CommonUtils.h"
 #include "common/media/MBSFX.h"
-#include "common/media/random.h"
+#include "platform/engine/log.h"
+#include "platform/engine/settings.h"
 #include "platform/engine/world.h"
+#include "platform/prefs/prefs.h"
 
 #include <algorithm>
 
@@ -19,10 +22,39 @@ void AudioManager::Awake() {
     if (!object().get_component<Common::MBSFX>()) {
         object().add_component<Common::MBSFX>();
     }
+    ApplyVolumes();
+}
+
+void AudioManager::ApplyVolumes() {
+    const std::pair<const std::string&, AudioBus> volumes[] = {
+        {MusicVolumeKey, AudioBus::Music},
+        {EffectsVolumeKey, AudioBus::Effects},
+        {VoiceVolumeKey, AudioBus::Voice}};
+    auto& store = prefs::preferences();
+    for (const auto& [key, bus] : volumes) {
+        if (settings().has(key)) {
+            const float given = settings().get<float>(key, -1);
+            if (given >= 0 && given <= 1) {
+                store.set_float(key, given);
+            } else {
+                log_error("audio", "setting " + key +
+                                       " must be a number from 0 to 1; the stored "
+                                       "volume is kept");
+            }
+        }
+        float volume = store.get_float(key, 1);
+        if (!(volume >= 0 && volume <= 1)) {
+            volume = 1;
+        }
+        world().system<AudioSystem>().set_bus_volume(bus, volume);
+    }
 }
 
 void AudioManager::SetSettings(bool on) {
     isSettingsOn = on;
+    // The player's switch means every sound of the game: music players, voice-over and the
+    // framework's effects fall silent with it too.
+    world().system<AudioSystem>().set_muted(!on);
     for (AudioSource* source : {_audioSource.get(), _audioSoruceProgress.get(),
                                 _audioSoruceMusic.get(), _audioSoruceAmb.get()}) {
         if (source) {
@@ -45,7 +77,7 @@ void AudioManager::Play(std::string clip) {
 
 void AudioManager::PlayRandom(std::vector<std::string> sounds) {
     if (isSettingsOn && !isEmpty(sounds)) {
-        Play(Common::pick_one(sounds));
+        Play(Common::CommonUtils::GetRandom(sounds));
     }
 }
 
@@ -64,7 +96,7 @@ void AudioManager::PlayProg(std::string clip) {
 
 void AudioManager::PlayProgRandom(std::vector<std::string> clips) {
     if (isSettingsOn && !isEmpty(clips)) {
-        PlayProg(Common::pick_one(clips));
+        PlayProg(Common::CommonUtils::GetRandom(clips));
     }
 }
 

@@ -38,6 +38,13 @@ public:
     // Stops the progress sound.
     void Stop();
 
+    // The player's volumes 0..1 of music, effects and spoken lines (preferences floats, 1 when
+    // absent); a setting of the same name (--set musicVolume=0.5) is stored over them first.
+    inline static const std::string MusicVolumeKey = "musicVolume";
+    inline static const std::string EffectsVolumeKey = "sfxVolume";
+    inline static const std::string VoiceVolumeKey = "voiceVolume";
+    void ApplyVolumes();
+
     void Awake() override;
     static void Reflect(platform::TypeBuilder<AudioManager>& t);
 

@@ -1,7 +1,7 @@
 #include "common/media/MBBGMusic.h"
 
+#include "common/CDebug.h"
 #include "common/media/ramp.h"
-#include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/prefs/prefs.h"
 
@@ -17,8 +17,8 @@ void MBBGMusic::Awake() {
     source->bus = AudioBus::Music;
     _ac = source;
     if (MBBGMusic* existing = Instance.get(); existing && existing != this) {
-        log_error("CDebug", "MBBGMusic:There is exist one:" + existing->object().name +
-                                " save new onw:" + object().name);
+        CDebug::LogError("MBBGMusic:There is exist one:" + existing->object().name +
+                         " save new onw:" + object().name);
     }
     Instance = this;
 }
@@ -87,7 +87,6 @@ Routine MBBGMusic::FadeOut(float fadeDuration) {
             _ac->volume = v;
         }
     });
-    co_await next_frame();
     if (AudioSource* source = _ac.get()) {
         source->Stop();
     }

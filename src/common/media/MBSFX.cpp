@@ -1,7 +1,6 @@
 #include "common/media/MBSFX.h"
 
 #include "platform/engine/world.h"
-#include "platform/prefs/prefs.h"
 
 using namespace platform;
 
@@ -17,27 +16,27 @@ void MBSFX::Awake() {
     _asForOneShot = add_source();
     _asForLooping = add_source();
     Instance = this;
-    _muted = prefs::preferences().get_int(PPKEY, 0) == 1;
+    _muted.emplace(PPKEY, false);
 }
 
 void MBSFX::Play(const std::string& ac, float volume) {
-    if (!_muted && !ac.empty() && _asForOneShot) {
+    if (!Mute() && !ac.empty() && _asForOneShot) {
         _asForOneShot->PlayOneShot(ac, volume);
     }
 }
 
 void MBSFX::Mute(bool muted) {
-    if (muted != _muted) {
-        _muted = muted;
-        prefs::preferences().set_int(PPKEY, muted ? 1 : 0);
+    if (!_muted) {
+        return;
     }
-    if (_muted && _asForLooping) {
+    _muted->SetValue(muted);
+    if (muted && _asForLooping) {
         _asForLooping->Stop();
     }
 }
 
 void MBSFX::PlayLoop(const std::string& ac, double specificTime) {
-    if (_muted || ac.empty() || !_asForLooping) {
+    if (Mute() || ac.empty() || !_asForLooping) {
         return;
     }
     _asForLooping->set_clip(ac);
@@ -48,7 +47,7 @@ void MBSFX::PlayLoop(const std::string& ac, double specificTime) {
 }
 
 void MBSFX::StopLoop() {
-    if (!_muted && _asForLooping) {
+    if (!Mute() && _asForLooping) {
         _asForLooping->Stop();
     }
 }
@@ -64,7 +63,7 @@ void MBSFX::Volume(float volume) {
 }
 
 void MBSFX::PlayOnlyIfNotPlaying(const std::string& ac, float voulme) {
-    if (_muted || ac.empty()) {
+    if (Mute() || ac.empty()) {
         return;
     }
     const double now = real_time();

@@ -3,10 +3,12 @@
 // (SFXPlay.h) go through its Instance.
 #pragma once
 
+#include "common/PlayerPrefsHelper.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/reflection.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace Common {
@@ -24,7 +26,7 @@ public:
 
     // Plays a clip once at `volume` (0..1) unless muted.
     void Play(const std::string& ac, float volume = 1);
-    bool Mute() const { return _muted; }
+    bool Mute() const { return _muted && _muted->Value(); }
     // Stores a changed switch; muting also stops the loop.
     void Mute(bool muted);
     // Loops `ac` from `specificTime` seconds on the looping source, unless muted.
@@ -46,7 +48,7 @@ public:
     static void Reflect(platform::TypeBuilder<MBSFX>& t);
 
 private:
-    bool _muted = false;
+    std::optional<PlayerPrefsHelper::BoolHolder> _muted;
 };
 
 } // namespace Common

@@ -1,11 +1,12 @@
 #include "common/media/SFXPlay.h"
 
+#include "common/CommonUtils.h"
+#include "common/RandomSource.h"
 #include "common/media/MBSFX.h"
 #include "common/media/ramp.h"
-#include "common/media/random.h"
 #include "platform/audio/audio.h"
 
-#include <random>
+#include <span>
 
 using namespace platform;
 
@@ -51,7 +52,7 @@ void SFXPlayOnlyOne::Play(const std::string& clip, float voulme) {
 
 void SFXPlayOnlyOne::Play(const std::vector<std::string>& clips, float voulme) {
     if (!clips.empty()) {
-        Play(pick_one(clips), voulme);
+        Play(CommonUtils::GetRandom(std::span<const std::string>(clips)), voulme);
     }
 }
 
@@ -72,12 +73,7 @@ Routine SFXPlayInSequnce::PlayEnumerator(World& world, float voulme,
     }
 }
 
-SFXConstantly::SFXConstantly(std::string ac, float checkingInterval, float fadeInDuration,
-                             float fadeOutDuration)
-    : _ac(std::move(ac)), _checkingInterval(checkingInterval), _fadeInDuration(fadeInDuration),
-      _fadeOutDuration(fadeOutDuration) {}
-
-void SFXConstantly::StartOrContinue(Behaviour& target) {
+void SFXLoop::StartOrContinue(Behaviour& target) {
     if (!player()) {
         return;
     }
@@ -85,6 +81,11 @@ void SFXConstantly::StartOrContinue(Behaviour& target) {
     if (!_isPlaying) {
         target.start_routine(Loop(target.world()));
     }
+}
+
+SFXConstantly::SFXConstantly(std::string ac, float checkingInterval, float fadeInDuration,
+                             float fadeOutDuration)
+    : SFXLoop(std::move(ac), fadeInDuration, fadeOutDuration), _checkingInterval(checkingInterval) {
 }
 
 Routine SFXConstantly::Loop(World& world) {
@@ -106,8 +107,8 @@ Routine SFXConstantly::Loop(World& world) {
 SFXConstantlyWithFlag::SFXConstantlyWithFlag(Behaviour& target, std::string ac,
                                              bool randomSpecificTime, float fadeInDuration,
                                              float fadeOutDuration)
-    : _target(&target), _ac(std::move(ac)), _randomSpecificTime(randomSpecificTime),
-      _fadeInDuration(fadeInDuration), _fadeOutDuration(fadeOutDuration) {}
+    : SFXLoop(std::move(ac), fadeInDuration, fadeOutDuration), _target(&target),
+      _randomSpecificTime(randomSpecificTime) {}
 
 void SFXConstantlyWithFlag::Set(bool flag) {
     if (flag && !_isPlaying) {
@@ -120,21 +121,11 @@ void SFXConstantlyWithFlag::Set(bool flag) {
     }
 }
 
-void SFXConstantlyWithFlag::StartOrContinue(Behaviour& target) {
-    if (!player()) {
-        return;
-    }
-    _flag = true;
-    if (!_isPlaying) {
-        target.start_routine(Loop(target.world()));
-    }
-}
-
 Routine SFXConstantlyWithFlag::Loop(World& world) {
     _isPlaying = true;
     double start = 0;
     if (_randomSpecificTime) {
-        start = std::uniform_real_distribution<double>(0, clip_length(world, _ac))(sound_random());
+        start = RandomSource::Range(0.0f, static_cast<float>(clip_length(world, _ac)));
     }
     if (MBSFX* sfx = MBSFX::Instance.get()) {
         sfx->PlayLoop(_ac, start);
@@ -162,7 +153,7 @@ std::optional<std::string> PlaySFX(const std::vector<std::string>& ac, float vou
     if (!sfx || ac.empty()) {
         return std::nullopt;
     }
-    const std::string& clip = pick_one(ac);
+    const std::string& clip = CommonUtils::GetRandom(std::span<const std::string>(ac));
     sfx->Play(clip, voulme);
     return clip;
 }

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Common {
@@ -36,46 +37,54 @@ private:
                                             std::vector<std::string> clips);
 };
 
-class SFXConstantly {
+// What the two keep-alive loops share: the clip, the fades, the flag and the start.
+class SFXLoop {
 public:
-    SFXConstantly(std::string ac, float checkingInterval, float fadeInDuration = 0.2f,
-                  float fadeOutDuration = 0.2f);
-    // Keeps the loop alive for another checking interval, starting it on `target` if needed.
+    virtual ~SFXLoop() = default;
+    // Unless muted: sets the flag and, if the loop is not running, starts it on `target`.
     void StartOrContinue(platform::Behaviour& target);
     bool IsPlaying() const { return _isPlaying; }
 
-private:
-    platform::Routine Loop(platform::World& world);
+protected:
+    SFXLoop(std::string ac, float fadeInDuration, float fadeOutDuration)
+        : _ac(std::move(ac)), _fadeInDuration(fadeInDuration), _fadeOutDuration(fadeOutDuration) {}
+    virtual platform::Routine Loop(platform::World& world) = 0;
 
     std::string _ac;
-    float _checkingInterval;
     float _fadeInDuration;
     float _fadeOutDuration;
-    bool _flag = false;
     bool _isPlaying = false;
+
+public:
+    // A call arrived since the last check (SFXConstantly); the loop goes on while it is set
+    // (SFXConstantlyWithFlag, whose owner reads and writes it).
+    bool _flag = false;
 };
 
-class SFXConstantlyWithFlag {
+class SFXConstantly : public SFXLoop {
+public:
+    SFXConstantly(std::string ac, float checkingInterval, float fadeInDuration = 0.2f,
+                  float fadeOutDuration = 0.2f);
+
+private:
+    platform::Routine Loop(platform::World& world) override;
+
+    float _checkingInterval;
+};
+
+class SFXConstantlyWithFlag : public SFXLoop {
 public:
     SFXConstantlyWithFlag(platform::Behaviour& target, std::string ac,
                           bool randomSpecificTime = false, float fadeInDuration = 0.2f,
                           float fadeOutDuration = 0.2f);
     // True starts the loop (fading in), false lets it fade out.
     void Set(bool flag);
-    void StartOrContinue(platform::Behaviour& target);
-    bool IsPlaying() const { return _isPlaying; }
-    // Read and written by the owner: the loop goes on while it is set.
-    bool _flag = false;
 
 private:
-    platform::Routine Loop(platform::World& world);
+    platform::Routine Loop(platform::World& world) override;
 
     platform::Handle<platform::Behaviour> _target;
-    std::string _ac;
     bool _randomSpecificTime;
-    float _fadeInDuration;
-    float _fadeOutDuration;
-    bool _isPlaying = false;
 };
 
 namespace MBSFX_Helper {

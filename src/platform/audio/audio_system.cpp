@@ -194,6 +194,14 @@ void AudioSystem::mix_chunk(std::span<float> out) {
 
 void AudioSystem::poll_input() {
     apply_sources();
+    if (device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) {
+        // Unplugged or failed: playback goes on by the frame clock, unheard, so that sounds
+        // still end and whatever waits for them goes on.
+        log_warning(kModule, "the audio device stopped; sounds follow the frame clock");
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        device_ = 0;
+    }
     if (device_ != 0) {
         return;
     }

@@ -31,6 +31,8 @@ public:
     }
     // Sets one value (tests).
     void set(const std::string& key, Json value) { values_[key] = std::move(value); }
+    // Forgets one value (tests).
+    void remove(const std::string& key) { values_.erase(key); }
     bool has(const std::string& key) const { return values_.contains(key); }
 
 private:

@@ -207,8 +207,15 @@ void Input::route_pointer() {
     if (!camera) {
         return;
     }
-    const auto hit =
-        world_.system<PhysicsWorld>().ray_cast(camera->screen_point_to_ray(pointer_position_));
+    // Triggers are contact zones (a ladle's bowl, the cheese areas over a pizza), not things to
+    // press: a solid collider on the ray gets the press even behind one, and a trigger only when
+    // nothing solid is there.
+    const PhysicsWorld& physics = world_.system<PhysicsWorld>();
+    const Ray ray = camera->screen_point_to_ray(pointer_position_);
+    auto hit = physics.ray_cast(ray, PhysicsWorld::infinity, LayerMask::all(), Triggers::Ignore);
+    if (!hit) {
+        hit = physics.ray_cast(ray);
+    }
     if (!hit) {
         return;
     }

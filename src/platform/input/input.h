@@ -10,8 +10,8 @@
 //
 // After the state update, a press that is not over the UI is sent as OnMouseDown() to every
 // enabled behaviour of the object whose collider the main camera's ray through the pointer meets
-// first (all layers, triggers included); OnMouseOver() goes there every frame the pointer is over
-// it and not over the UI.
+// first (all layers; a trigger only when no solid collider is on the ray); OnMouseOver() goes
+// there every frame the pointer is over it and not over the UI.
 #pragma once
 
 #include "platform/engine/math.h"

@@ -1,6 +1,7 @@
 #include "common/media/AudioManager.h"
 #include "common/media/MBSFX.h"
 #include "media_test_support.h"
+#include "platform/engine/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,49 @@ TEST_F(AudioManagerTest, AHundredEffectsInOneFrameKeepTheMixerBounded) {
     EXPECT_LE(world->system<AudioSystem>().voice_count(), 64u);
     world.frames(30);
     EXPECT_EQ(world->system<AudioSystem>().voice_count(), 0u) << "every voice ended";
+}
+
+} // namespace
+
+namespace {
+
+// The player's volumes: stored in the preferences, given for a run by settings.
+class AudioVolumesTest : public testing::Test {
+protected:
+    ~AudioVolumesTest() override {
+        for (const std::string& key : keys) {
+            platform::settings().remove(key);
+        }
+    }
+    const std::vector<std::string> keys = {
+        AudioManager::MusicVolumeKey, AudioManager::EffectsVolumeKey, AudioManager::VoiceVolumeKey};
+    MediaServices services;
+    TestWorld world{{"A"}, 0.01};
+};
+
+TEST_F(AudioVolumesTest, StoredVolumesApplyAndASettingIsStoredOverThem) {
+    prefs::preferences().set_float(AudioManager::EffectsVolumeKey, 0.25f);
+    prefs::preferences().set_float(AudioManager::VoiceVolumeKey, 7.0f);
+    platform::settings().set(AudioManager::MusicVolumeKey, 0.5);
+    make_audio_manager(world);
+    auto& audio = world->system<AudioSystem>();
+    EXPECT_FLOAT_EQ(audio.bus_volume(AudioBus::Music), 0.5f);
+    EXPECT_FLOAT_EQ(audio.bus_volume(AudioBus::Effects), 0.25f);
+    EXPECT_FLOAT_EQ(audio.bus_volume(AudioBus::Voice), 1.0f) << "a stored value out of range";
+    EXPECT_FLOAT_EQ(prefs::preferences().get_float(AudioManager::MusicVolumeKey), 0.5f);
+}
+
+TEST_F(AudioVolumesTest, ABadSettingIsReportedAndTheStoredVolumeKept) {
+    for (const platform::Json& bad : {platform::Json("loud"), platform::Json(1.5)}) {
+        prefs::preferences().set_float(AudioManager::MusicVolumeKey, 0.75f);
+        platform::settings().set(AudioManager::MusicVolumeKey, bad);
+        LogCapture log;
+        make_audio_manager(world).ApplyVolumes();
+        ASSERT_FALSE(log.errors.empty());
+        EXPECT_NE(log.errors[0].find("musicVolume"), std::string::npos) << log.errors[0];
+        EXPECT_FLOAT_EQ(world->system<AudioSystem>().bus_volume(AudioBus::Music), 0.75f);
+        EXPECT_FLOAT_EQ(prefs::preferences().get_float(AudioManager::MusicVolumeKey), 0.75f);
+    }
 }
 
 } // namespace

@@ -18,11 +18,12 @@ protected:
             tracks.push_back(write_clip(world, "track" + std::to_string(i), 5.0));
         }
     }
-    MBBGMusic& make_player(const std::string& name = "Music") {
+    MBBGMusic& make_player(const std::string& name = "Music", bool playOnStart = false) {
         Object& holder = world->create_object(name);
         holder.set_active(false);
         auto* music = holder.add_component<MBBGMusic>();
         music->_bgMusics = tracks;
+        music->playOnStart = playOnStart;
         holder.set_active(true);
         return *music;
     }
@@ -67,7 +68,9 @@ TEST_F(MusicTest, APlayDuringAFadeOutFadesTheNextTrackInFromWhereItWas) {
     EXPECT_LT(reached, MBBGMusic::MAX_VOLUME);
     music.Play(1.0f);
     EXPECT_EQ(music._ac->clip, tracks[1]);
-    EXPECT_NEAR(volume(music), reached, 1e-5);
+    // The first step of the fade-in is one frame on from the volume reached.
+    EXPECT_GE(volume(music), reached);
+    EXPECT_LE(volume(music), reached + (MBBGMusic::MAX_VOLUME - reached) * 0.1f + 1e-5f);
     world.frames(11);
     EXPECT_FLOAT_EQ(volume(music), MBBGMusic::MAX_VOLUME);
 }
@@ -118,24 +121,14 @@ TEST_F(MusicTest, ANewerPlayerTakesOverWithOneErrorLine) {
 
 TEST_F(MusicTest, PlayOnStartGoesThroughTheMuteSwitch) {
     prefs::preferences().set_int("cmn_music_mute", 1);
-    Object& holder = world->create_object("Music");
-    holder.set_active(false);
-    auto* music = holder.add_component<MBBGMusic>();
-    music->_bgMusics = tracks;
-    music->playOnStart = true;
-    holder.set_active(true);
+    MBBGMusic& muted = make_player("Music", true);
     world.frames(2);
-    EXPECT_FALSE(music->IsPlaying);
+    EXPECT_FALSE(muted.IsPlaying);
     prefs::preferences().set_int("cmn_music_mute", 0);
     LogCapture log;
-    Object& other = world->create_object("Other");
-    other.set_active(false);
-    auto* playing = other.add_component<MBBGMusic>();
-    playing->_bgMusics = tracks;
-    playing->playOnStart = true;
-    other.set_active(true);
+    MBBGMusic& playing = make_player("Other", true);
     world.frames(2);
-    EXPECT_TRUE(playing->IsPlaying);
+    EXPECT_TRUE(playing.IsPlaying);
 }
 
 } // namespace

@@ -22,19 +22,20 @@ protected:
 };
 
 TEST_F(VibrationTest, EachPresetPlaysItsPattern) {
-    const std::pair<void (VibrationManager::*)(), Pattern> cases[] = {
-        {&VibrationManager::SelectionHaptic, Pattern::Selection},
-        {&VibrationManager::SuccessHaptic, Pattern::Success},
-        {&VibrationManager::WarningHaptic, Pattern::Warning},
-        {&VibrationManager::FailureHaptic, Pattern::Failure},
-        {&VibrationManager::LightImpactHaptic, Pattern::LightImpact},
-        {&VibrationManager::MediumImpactHaptic, Pattern::MediumImpact},
-        {&VibrationManager::HeavyImpactHaptic, Pattern::HeavyImpact},
-        {&VibrationManager::RigidImpactHaptic, Pattern::RigidImpact},
-        {&VibrationManager::SoftImpactHaptic, Pattern::SoftImpact},
+    using Call = void (*)(VibrationManager&);
+    const std::pair<Call, Pattern> cases[] = {
+        {[](VibrationManager& v) { v.SelectionHaptic(); }, Pattern::Selection},
+        {[](VibrationManager& v) { v.SuccessHaptic(); }, Pattern::Success},
+        {[](VibrationManager& v) { v.WarningHaptic(); }, Pattern::Warning},
+        {[](VibrationManager& v) { v.FailureHaptic(); }, Pattern::Failure},
+        {[](VibrationManager& v) { v.LightImpactHaptic(); }, Pattern::LightImpact},
+        {[](VibrationManager& v) { v.MediumImpactHaptic(); }, Pattern::MediumImpact},
+        {[](VibrationManager& v) { v.HeavyImpactHaptic(); }, Pattern::HeavyImpact},
+        {[](VibrationManager& v) { v.RigidImpactHaptic(); }, Pattern::RigidImpact},
+        {[](VibrationManager& v) { v.SoftImpactHaptic(); }, Pattern::SoftImpact},
     };
     for (const auto& [call, pattern] : cases) {
-        (vibration->*call)();
+        call(*vibration);
         ASSERT_FALSE(played().empty());
         EXPECT_EQ(played().back(), pattern);
         world.frames(3);

@@ -94,8 +94,11 @@ TEST(AudioClip, ShippedSoundsDecode) {
     const std::filesystem::path folder = std::filesystem::path(PIZZERIA_SOURCE_DIR) / "assets";
     LogCapture log;
     int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder / "audio")) {
-        const std::string path = "audio/" + entry.path().filename().string();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "audio")) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        const std::string path = std::filesystem::relative(entry.path(), folder).string();
         auto clip = AudioClip::load(entry.path(), AudioSystem::rate, path);
         EXPECT_FALSE(clip->is_placeholder()) << path;
         EXPECT_GT(clip->length(), 0.05) << path;

@@ -280,6 +280,24 @@ TEST_F(InputRoutingTest, APressGoesToEveryEnabledBehaviourOfTheNearestHit) {
     EXPECT_EQ(first->overs, 2);
 }
 
+TEST_F(InputRoutingTest, APressGoesThroughATriggerToTheSolidColliderBehind) {
+    Object& zone = target("cheese area", 0);
+    zone.get_component<BoxCollider>()->isTrigger = true;
+    auto* in_zone = zone.add_component<PointerProbe>();
+    auto* topping = target("topping", 1).add_component<PointerProbe>();
+    input().inject_pointer_move(centre);
+    input().inject_pointer_down();
+    world->step();
+    EXPECT_EQ(topping->downs, 1);
+    EXPECT_EQ(in_zone->downs, 0);
+
+    topping->object().set_active(false);
+    input().inject_pointer_up();
+    input().inject_pointer_down();
+    world->step();
+    EXPECT_EQ(in_zone->downs, 1) << "with nothing solid on the ray the trigger gets the press";
+}
+
 TEST_F(InputRoutingTest, NothingReachesCollidersThroughTheUi) {
     auto* probe = target("under a button", 0).add_component<PointerProbe>();
     std::vector<Vector2> asked;
