@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
                  "Complete each stage's goals as it becomes current");
     app.add_option("--input", options.input, "Play an input script");
     app.add_option("--seed", options.seed, "Seed of the game's random choices");
+    app.add_flag("--record-hints", options.record_hints,
+                 "Write each drag of a hinted item as the level's hint record");
+    app.add_flag("--autoplay", options.autoplay,
+                 "Play a level by itself through its hints, then go back to the menu");
     app.add_option("--width", options.width, "Window or frame width in pixels")
         ->check(CLI::Range(64, 8192));
     app.add_option("--height", options.height, "Window or frame height in pixels")

@@ -18,6 +18,8 @@ struct Options {
     bool complete_goals = false;
     std::optional<std::string> input;
     std::optional<std::uint64_t> seed;
+    bool record_hints = false;
+    bool autoplay = false;
     int width = 1280;
     int height = 720;
 };

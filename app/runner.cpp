@@ -1,6 +1,8 @@
 #include "runner.h"
 
 #include "game_flow/CloseOnEscape.h"
+#include "guidance/AutoPlayer.h"
+#include "guidance/InputRecorder.h"
 #include "level_play/Draggable.h"
 #include "level_watch.h"
 #include "platform/appsetid/appsetid.h"
@@ -13,10 +15,10 @@
 #include "platform/engine/reflection.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
+#include "platform/files/data_folder.h"
+#include "platform/files/files.h"
 #include "platform/gallery/gallery.h"
 #include "platform/haptics/haptics.h"
-#include "platform/files/files.h"
-#include "platform/files/data_folder.h"
 #include "platform/input/input.h"
 #include "platform/os/url_opener.h"
 #include "platform/prefs/prefs.h"
@@ -123,7 +125,8 @@ int run(const Options& options) {
     }
     // With no frame count and no window, the program plays the first level by itself.
     const bool self_play = headless && !options.frames && !options.input;
-    std::string scene = options.scene.value_or(self_play ? "GameOriginal" : build_scenes[0]);
+    std::string scene = options.scene.value_or(
+        self_play || options.autoplay || options.record_hints ? "GameOriginal" : build_scenes[0]);
     const int scene_index = scene_number(scene);
     if (scene_index < 0) {
         log_error("app", "unknown scene '" + scene + "'");
@@ -168,6 +171,28 @@ int run(const Options& options) {
         return 2;
     }
 
+    // The designer's recorder and the attract mode live beside the scenes, through every load.
+    AutoPlayer* autoplayer = nullptr;
+    if (options.record_hints) {
+        Object& o = world.create_object("InputRecorder");
+        world.keep_across_loads(o);
+        auto* recorder = o.add_component<InputRecorder>();
+        recorder->recording = true;
+        recorder->recordEachDrag = true;
+    }
+    // A setting leaves the attract mode waiting on the menu for two idle minutes.
+    const bool attract_when_idle = settings().get<bool>("attractModeWhenIdle", false);
+    if (options.autoplay || attract_when_idle) {
+        Object& o = world.create_object("AutoPlayer");
+        world.keep_across_loads(o);
+        autoplayer = o.add_component<AutoPlayer>();
+        if (attract_when_idle) {
+            autoplayer->menuIdleSeconds = 120;
+        }
+        autoplayer->playFirstScene = options.autoplay;
+    }
+    Handle<AutoPlayer> attract(autoplayer);
+
     Input& input = world.system<Input>();
     // Escape closes the open pop-up, or leaves a level for the menu. A developer's shortcut, in
     // the window and in scripts: G wins the current stage.
@@ -194,7 +219,7 @@ int run(const Options& options) {
     }
 
     haptics::set_service(std::make_unique<haptics::ControllerRumble>());
-    LevelWatch watch(options.complete_goals || self_play);
+    LevelWatch watch(options.complete_goals || (self_play && !options.autoplay));
     // A self-playing run stops once the end screen has had time to come (three seconds after
     // the level is won), or after ten minutes of play.
     const double give_up_after = 600;
@@ -218,7 +243,10 @@ int run(const Options& options) {
 
         bool last = options.frames && frame >= *options.frames;
         if (self_play) {
-            if (watch.level_finished() && !stop_at) {
+            // An attract run ends a few seconds after it is back at the menu.
+            const bool finished =
+                options.autoplay ? attract && attract->IsDone() : watch.level_finished();
+            if (finished && !stop_at) {
                 stop_at = world.time().unscaled_time() + 3.0;
             }
             last = last || (stop_at && world.time().unscaled_time() >= *stop_at) ||

@@ -4,6 +4,8 @@
 // measured in the same run (clearing and swapping, in this process and as bare_gl).
 // Run: build/bench_scenes [frames]
 #include "game_flow/StartMenu.h"
+#include "guidance/HintManager.h"
+#include "guidance/InputRecordReplayer.h"
 #include "level_play/Draggable.h"
 #include "level_play/LevelManager.h"
 #include "platform/engine/detail/scene_file.h"
@@ -61,6 +63,36 @@ void complete_current_stage() {
     for (std::size_t g = 0; g < level->levelStages[level->stageIndex].goals.size(); ++g) {
         level->CompleteGoal(static_cast<int>(g));
     }
+}
+
+// The hint replayer's and the idle highlighter's own share of a level frame's update: both are
+// run once more beside each frame and timed, first while the stage's first hint replays, then
+// while the idle highlight darkens the stage and nudges its item.
+Summary time_guidance(World& world, bool replaying) {
+    world.open_scene(1);
+    for (int i = 0; i < 150; ++i) {
+        world.step();
+    }
+    InputRecordReplayer* replayer = InputRecordReplayer::instance.get();
+    HintManager* hints = HintManager::instance.get();
+    std::vector<double> samples;
+    if (!replayer || !hints) {
+        return {0, 0, 0};
+    }
+    if (replaying) {
+        replayer->StartPlaying();
+    } else {
+        hints->waited = hints->SecondsToWait;
+    }
+    for (int i = 0; i < 25; ++i) {
+        world.step();
+        const auto start = Clock::now();
+        replayer->Update();
+        hints->Update();
+        samples.push_back(ms_since(start));
+    }
+    world.time().set_time_scale(1);
+    return summarise(samples);
 }
 
 // Plays frames of the level, winning each stage once its objects are in, and times each one.
@@ -349,6 +381,9 @@ int main(int argc, char** argv) {
     }
 
     const Summary menu_map = time_menu_map(world, frames);
+    world.remove_hooks(drawing);
+    const Summary replay = time_guidance(world, true);
+    const Summary highlight = time_guidance(world, false);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -360,6 +395,10 @@ int main(int argc, char** argv) {
                 with_draw.worst);
     std::printf("| update, 200 draggables x 10 touches | %.3f | %.3f | %.3f |\n", drags.mean,
                 drags.p99, drags.worst);
+    std::printf("| hint replayer + highlighter, replaying | %.4f | %.4f | %.4f |\n", replay.mean,
+                replay.p99, replay.worst);
+    std::printf("| hint replayer + highlighter, highlighted | %.4f | %.4f | %.4f |\n",
+                highlight.mean, highlight.p99, highlight.worst);
     std::printf("| scene load | %.2f | | %.2f |\n", summarise(loads).mean, summarise(loads).worst);
     std::printf("| start-up to first frame | %.1f | | |\n", startup_ms);
     if (!play_update.empty()) {

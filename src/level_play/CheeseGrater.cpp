@@ -1,6 +1,7 @@
 #include "level_play/CheeseGrater.h"
 
 #include "common/media/MediaCalls.h"
+#include "guidance/InputRecordReplayer.h"
 #include "level_play/CheeseArea.h"
 #include "level_play/ProgressBar.h"
 #include "platform/engine/log.h"
@@ -104,6 +105,7 @@ void CheeseGrater::Complete() {
     if (ProgressBar* bar = ProgressBar::instance.get(); bar && !progressIcon.empty()) {
         bar->CompleteProgress();
     }
+    InputRecordReplayer::StopRunningReplay();
     winActions.Invoke();
 }
 

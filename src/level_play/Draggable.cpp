@@ -2,6 +2,9 @@
 
 #include "common/media/MediaCalls.h"
 #include "game_flow/MainCamera.h"
+#include "guidance/HintManager.h"
+#include "guidance/InputRecordReplayer.h"
+#include "guidance/OnBoarding.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/tween/transform_tweens.h"
@@ -123,21 +126,41 @@ void Draggable::Start() {
     PlaySound(introSound);
 }
 
+namespace {
+
+bool replay_playing() {
+    const InputRecordReplayer* replayer = InputRecordReplayer::instance.get();
+    return replayer && replayer->IsPlaying();
+}
+
+} // namespace
+
 void Draggable::InitDragging() {
-    if (!previousDraggable) {
+    if (!previousDraggable && !replay_playing()) {
         StartDragging(true);
         PlaySound(holdSound);
     }
 }
 
 bool Draggable::StartDragging(bool isRealPlayer) {
-    if (isDragging || isSnapped) {
+    if (isDragging || isSnapped || (isRealPlayer && replay_playing())) {
         return false;
     }
     IsRealPlayerDragging = isRealPlayer;
     isDragging = true;
     releasedWhileBlocked_ = false;
+    if (OnBoarding* onboarding = OnBoarding::Instance.get()) {
+        onboarding->firstItemDragged = true;
+    }
     previousDraggable = this;
+    if (InputRecordReplayer* replayer = InputRecordReplayer::instance.get();
+        replayer && isRealPlayer) {
+        replayer->Unlock(false);
+    }
+    if (HintManager* hints = HintManager::instance.get()) {
+        hints->SetCanHighlight(false);
+        hints->StopHighlight();
+    }
     if (isRealPlayer) {
         if (Transform* target = targetTransform.get()) {
             target->object().set_active(true);
@@ -207,13 +230,21 @@ void Draggable::Update() {
         return;
     }
     if (isDragging) {
-        // Without the hint replay there is no replayed pointer: a replay drag has no position.
+        // A replay drag follows the replayer's pointer; without one it waits where it is.
+        std::optional<Vector3> replayed;
         if (!IsRealPlayerDragging) {
-            StopDragging();
-            ApplyLimits();
-            return;
+            const InputRecordReplayer* replayer = InputRecordReplayer::instance.get();
+            replayed = replayer ? replayer->GetMousePosition() : std::nullopt;
+            if (!replayed) {
+                if (!replay_playing()) {
+                    StopDragging();
+                }
+                return;
+            }
         }
-        const Vector2 pointer = drag_touch ? drag_touch->position : input.pointer_position();
+        const Vector2 pointer = replayed     ? Vector2(replayed->x, replayed->y)
+                                : drag_touch ? drag_touch->position
+                                             : input.pointer_position();
         const Vector3 screen(pointer, 0);
         if (camera && holder) {
             if (auto hit = on_plane(camera->screen_point_to_ray(pointer), planeZ_)) {
@@ -231,8 +262,10 @@ void Draggable::Update() {
                 Snap();
             }
         }
-        const bool released = finger_released || input.get_button_up("Fire1") ||
-                              std::exchange(releasedWhileBlocked_, false);
+        const bool released = IsRealPlayerDragging
+                                  ? finger_released || input.get_button_up("Fire1") ||
+                                        std::exchange(releasedWhileBlocked_, false)
+                                  : !replay_playing();
         if (released) {
             if (Transform* target = targetTransform.get()) {
                 if (distance < alignDistance) {
@@ -300,6 +333,16 @@ void Draggable::Snap() {
     isSnapped = true;
     isDragging = false;
     Haptic(&VibrationManager::LightImpactHaptic);
+    if (InputRecordReplayer* replayer = InputRecordReplayer::instance.get()) {
+        replayer->SetDraggableObjectAsFinished(object());
+        if (IsRealPlayerDragging) {
+            replayer->Unlock(true);
+        }
+    }
+    HintManager* hints = HintManager::instance.get();
+    if (hints) {
+        hints->SetCanHighlight(true);
+    }
     if (Transform* target = targetTransform.get()) {
         if (Transform* h = holder.get()) {
             if (glm::length(snapRotation) == 0) {
@@ -318,6 +361,9 @@ void Draggable::Snap() {
         target->object().set_active(false);
     }
     play(snapAnimation);
+    if (hints && !noHint) {
+        hints->RemoveObjectThatCanBeHighlighted(object().name);
+    }
     if (Collider* c = dragCollider.get()) {
         c->set_enabled(false);
     }
@@ -337,6 +383,13 @@ void Draggable::StopDragging() {
     }
     isDragging = false;
     previousDraggable.reset();
+    if (InputRecordReplayer* replayer = InputRecordReplayer::instance.get();
+        replayer && IsRealPlayerDragging) {
+        replayer->Unlock(true);
+    }
+    if (HintManager* hints = HintManager::instance.get()) {
+        hints->SetCanHighlight(true);
+    }
     play("Bounce");
     Handle<Draggable> self(this);
     if (Transform* h = holder.get()) {

@@ -1,6 +1,7 @@
 #include "level_play/FillAndSpill.h"
 
 #include "common/media/MediaCalls.h"
+#include "guidance/InputRecordReplayer.h"
 #include "level_play/ProgressBar.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -267,6 +268,7 @@ void FillAndSpill::Complete() {
         return;
     }
     isComplete = true;
+    InputRecordReplayer::StopRunningReplay();
     PlayDip("Up");
     isFilling = false;
     UnblockTool();

@@ -4,6 +4,9 @@
 #include "game_flow/CameraController.h"
 #include "game_flow/CharacterAnimator.h"
 #include "game_flow/EventsManager.h"
+#include "guidance/HintManager.h"
+#include "guidance/InputRecordReplayer.h"
+#include "guidance/OnBoarding.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/prefs/prefs.h"
@@ -51,6 +54,7 @@ void LevelManager::OnEnable() {
             o->set_active(false);
         }
     }
+    HintManager::CurrentPhase = stageIndex;
 }
 
 void LevelManager::Start() {
@@ -98,6 +102,12 @@ Routine LevelManager::ActivateStage() {
     for (std::size_t i = 0; i < levelStages[index].spawnObjects.size(); ++i) {
         if (Object* o = levelStages[index].spawnObjects[i].get()) {
             o->set_active(true);
+        }
+        if (i + 1 == levelStages[index].spawnObjects.size()) {
+            if (InputRecordReplayer* replayer = InputRecordReplayer::instance.get()) {
+                replayer->SetCurrentPhaseIndex(stageIndex);
+                replayer->Unlock(true);
+            }
         }
         co_await wait_seconds(levelStages[index].spawnDelay);
     }
@@ -167,6 +177,12 @@ void LevelManager::NextStage() {
         vibration->isContinuousHapticOn = false;
     }
     ++stageIndex;
+    if (InputRecordReplayer* replayer = InputRecordReplayer::instance.get()) {
+        // A replay still running when its stage is won ends here.
+        InputRecordReplayer::StopRunningReplay();
+        replayer->Unlock(false);
+    }
+    HintManager::CurrentPhase = stageIndex;
     log_event([this](Quillmoor::EventsManager& events) {
         if (has_current_stage()) {
             events.LogPhaseStartedEvent(" ", levelStages[stageIndex].stageName);
@@ -192,6 +208,8 @@ void LevelManager::NextStage() {
 void LevelManager::StartNextOnboarding() {
     if (stageIndex > 8) {
         prefs::preferences().set_int("ONBOARDINGFINISHED", 1);
+    } else if (OnBoarding* onboarding = OnBoarding::Instance.get()) {
+        onboarding->ShowCurrentOnboarding();
     }
 }
 

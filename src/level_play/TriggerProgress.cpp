@@ -1,6 +1,7 @@
 #include "level_play/TriggerProgress.h"
 
 #include "common/media/MediaCalls.h"
+#include "guidance/InputRecordReplayer.h"
 #include "level_play/Draggable.h"
 #include "level_play/ProgressBar.h"
 #include "platform/audio/audio.h"
@@ -163,6 +164,11 @@ void TriggerProgress::StopProgress() {
 }
 
 void TriggerProgress::Update() {
+    // A replay that ended in this stage leaves a full meter finished, with no release to wait for.
+    if (const InputRecordReplayer* replayer = InputRecordReplayer::instance.get();
+        replayer && replayer->IsFinished() && !isFinished && progress >= progressMax) {
+        CompleteProgress();
+    }
     if (isFinished) {
         return;
     }
@@ -244,6 +250,9 @@ void TriggerProgress::fill(float dt) {
 }
 
 void TriggerProgress::run_full_effects(float dt) {
+    if (itMakesTheSkipperStop) {
+        InputRecordReplayer::StopRunningReplay();
+    }
     if (Animator* bounce = progressMaxAnimator.get()) {
         bounce->Play("Bounce");
     }
@@ -284,6 +293,12 @@ Routine TriggerProgress::AutoFinish() {
 void TriggerProgress::CompleteProgress() {
     if (isFinished) {
         return;
+    }
+    if (itMakesTheSkipperStop) {
+        InputRecordReplayer::StopRunningReplay();
+        if (InputRecordReplayer* replayer = InputRecordReplayer::instance.get()) {
+            replayer->Unlock(false);
+        }
     }
     StopProgress();
     isFinished = true;

@@ -1,0 +1,496 @@
+#include "guidance/InputRecordReplayer.h"
+
+#include "common/media/AudioManager.h"
+#include "game_flow/MainCamera.h"
+#include "game_flow/ThemeManager.h"
+#include "level_play/LevelManager.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/input/input.h"
+#include "platform/render/scene/camera.h"
+#include "platform/render/scene/sprite_renderer.h"
+#include "platform/tween/transform_tweens.h"
+
+#include <cmath>
+
+using namespace platform;
+
+namespace {
+
+// The camera the level is seen through.
+Camera* level_camera(World& world) {
+    if (MainCamera* main = MainCamera::instance.get(); main && main->GetCamera()) {
+        return main->GetCamera();
+    }
+    return Camera::main(world);
+}
+
+} // namespace
+
+Vector3 InputRecordReplayer::normalised_screen_point(Vector3 at) {
+    const Camera* camera = level_camera(world());
+    const Vector3 screen = camera ? camera->world_to_screen_point(at) : Vector3(0);
+    const Screen& s = world().screen();
+    return {screen.x / static_cast<float>(s.width), screen.y / static_cast<float>(s.height), 0};
+}
+
+void InputRecordReplayer::PhaseRecordsObjects::Reflect(Fields<PhaseRecordsObjects>& f) {
+    f.field("recordName", &PhaseRecordsObjects::recordName)
+        .field("draggable", &PhaseRecordsObjects::draggable);
+}
+
+void InputRecordReplayer::PhaseRecordsActions::Reflect(Fields<PhaseRecordsActions>& f) {
+    f.field("name", &PhaseRecordsActions::name)
+        .field("sleepBetweenActions", &PhaseRecordsActions::sleepBetweenActions)
+        .field("timeScale", &PhaseRecordsActions::timeScale)
+        .field("actions", &PhaseRecordsActions::actions);
+}
+
+void InputRecordReplayer::Reflect(TypeBuilder<InputRecordReplayer>& t) {
+    t.field("knifeDraggable", &InputRecordReplayer::knifeDraggable)
+        .field("knifeTargetA", &InputRecordReplayer::knifeTargetA)
+        .field("cuttable1", &InputRecordReplayer::cuttable1)
+        .field("cuttable2", &InputRecordReplayer::cuttable2)
+        .field("cuttable3", &InputRecordReplayer::cuttable3)
+        .field("cuttable4", &InputRecordReplayer::cuttable4)
+        .field("phases", &InputRecordReplayer::phases)
+        .field("skipButton", &InputRecordReplayer::skipButton)
+        .field("pointerSprite", &InputRecordReplayer::pointerSprite)
+        .field("skipSound", &InputRecordReplayer::skipSound)
+        .method("StartPlaying", &InputRecordReplayer::StartPlaying)
+        .method("StopPlaying", &InputRecordReplayer::StopPlaying)
+        .method("SetCurrentPhaseIndex", &InputRecordReplayer::SetCurrentPhaseIndex)
+        .method("Unlock", &InputRecordReplayer::Unlock)
+        .method("loadRecords", &InputRecordReplayer::loadRecords);
+}
+
+REGISTER_COMPONENT(InputRecordReplayer);
+
+void InputRecordReplayer::Awake() {
+    if (instance && instance.get() != this) {
+        world().destroy(object());
+        return;
+    }
+    instance = this;
+}
+
+void InputRecordReplayer::Start() {
+    loadRecords();
+    if (Button* button = skipButton.get()) {
+        Handle<InputRecordReplayer> self(this);
+        button->add_listener([self] {
+            if (InputRecordReplayer* r = self.get()) {
+                r->StartPlaying();
+            }
+        });
+    }
+    show_button(false);
+}
+
+void InputRecordReplayer::OnDestroy() {
+    // Leaving the scene in the middle of a replay must not leave the game at double speed.
+    if (isPlaying) {
+        set_time_scale(1);
+    }
+    if (Transform* pointer = virtualMousePointer.get()) {
+        world().destroy(pointer->object());
+    }
+}
+
+void InputRecordReplayer::loadRecords() {
+    const std::string level = ThemeManager::instance().currentLevelName;
+    allRecords.assign(phases.size(), {});
+    allRecordsPositions.assign(phases.size(), {});
+    allRecordsDurations.assign(phases.size(), {});
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        for (const PhaseRecordsObjects& action : phases[i].actions) {
+            std::vector<RecordChunk> samples;
+            // The knife's stage is scripted; it has no records.
+            if (phases[i].name == "knife") {
+                allRecordsDurations[i].push_back(0);
+                allRecords[i].emplace_back();
+                allRecordsPositions[i].emplace_back();
+                continue;
+            }
+            const std::string path = InputRecords::ResourcePath(level, action.recordName);
+            // A missing file is logged by the loader itself, naming it.
+            if (const auto text = world().load_text(path + ".json")) {
+                std::string error;
+                if (auto parsed = InputRecords::Parse(*text, error)) {
+                    samples = std::move(*parsed);
+                } else {
+                    log_error("InputRecordReplayer",
+                              path + ": " + error + "; this hint is not offered");
+                }
+            }
+            std::vector<Vector3> positions;
+            for (const RecordChunk& s : samples) {
+                positions.push_back(s.mousePosition);
+            }
+            allRecordsDurations[i].push_back(samples.empty() ? 0 : samples.back().duration);
+            allRecords[i].push_back(std::move(samples));
+            allRecordsPositions[i].push_back(std::move(positions));
+        }
+    }
+    SetCurrentAction(currentActionInPhase);
+}
+
+bool InputRecordReplayer::has_phase(int phase) const {
+    return phase >= 0 && phase < static_cast<int>(phases.size());
+}
+
+bool InputRecordReplayer::IsKnifePhase() const {
+    return has_phase(currentPhase) && phases[currentPhase].name == "knife";
+}
+
+void InputRecordReplayer::SetCurrentPhaseIndex(int num) {
+    // A replay still running from the stage before ends here, so nothing stays held or fast.
+    if (isPlaying && num != currentPhase) {
+        StopPlaying();
+    }
+    currentPhase = num;
+    currentActionInPhase = 0;
+    if (has_phase(num) && !phases[num].actions.empty()) {
+        SetCurrentAction(0);
+    } else {
+        Unlock(false);
+        isPlaying = false;
+    }
+}
+
+void InputRecordReplayer::SetCurrentAction(int index) {
+    if (!has_phase(currentPhase)) {
+        return;
+    }
+    const auto& actions = phases[currentPhase].actions;
+    while (index < static_cast<int>(actions.size()) && !actions[index].draggable) {
+        ++index;
+    }
+    if (index >= static_cast<int>(actions.size())) {
+        StopPlaying();
+        return;
+    }
+    currentActionInPhase = index;
+    if (currentPhase < static_cast<int>(allRecords.size()) &&
+        index < static_cast<int>(allRecords[currentPhase].size())) {
+        record = allRecords[currentPhase][index];
+        recordPositions = allRecordsPositions[currentPhase][index];
+        recordDuration = allRecordsDurations[currentPhase][index];
+    } else {
+        record.clear();
+        recordPositions.clear();
+        recordDuration = 0;
+    }
+}
+
+bool InputRecordReplayer::current_action_replayable() const {
+    if (IsKnifePhase()) {
+        return true;
+    }
+    if (!has_phase(currentPhase)) {
+        return false;
+    }
+    const auto& actions = phases[currentPhase].actions;
+    return currentActionInPhase < static_cast<int>(actions.size()) &&
+           actions[currentActionInPhase].draggable && !record.empty();
+}
+
+void InputRecordReplayer::show_button(bool show) {
+    if (Button* button = skipButton.get()) {
+        button->object().set_active(show);
+    }
+}
+
+void InputRecordReplayer::Unlock(bool unlock) {
+    if (isPlaying) {
+        return;
+    }
+    canUnlock = has_phase(currentPhase) &&
+                currentActionInPhase < static_cast<int>(phases[currentPhase].actions.size());
+    if (unlock && canUnlock && current_action_replayable()) {
+        show_button(true);
+        unlocked = true;
+        return;
+    }
+    canUnlock = false;
+    unlocked = false;
+    show_button(false);
+}
+
+void InputRecordReplayer::set_time_scale(float scale) {
+    world().time().set_time_scale(scale);
+}
+
+void InputRecordReplayer::StartPlaying() {
+    // A second press while a replay runs changes nothing.
+    if (isPlaying || !has_phase(currentPhase)) {
+        return;
+    }
+    for (;;) {
+        if (IsKnifePhase()) {
+            Unlock(false);
+            start_routine(KnifeAnimation());
+            return;
+        }
+        isFinished = false;
+        if (!skipSound.empty()) {
+            if (AudioManager* audio = AudioManager::instance.get();
+                audio && !audio->IsPlayingProg()) {
+                audio->PlayProg(skipSound);
+            }
+        }
+        if (record.empty()) {
+            return;
+        }
+        const auto& actions = phases[currentPhase].actions;
+        if (currentActionInPhase >= static_cast<int>(actions.size())) {
+            StopPlaying();
+            return;
+        }
+        if (!actions[currentActionInPhase].draggable) {
+            const int before = currentActionInPhase;
+            SetCurrentAction(before);
+            if (currentActionInPhase == before) {
+                return;
+            }
+            continue;
+        }
+        break;
+    }
+    Draggable* item = phases[currentPhase].actions[currentActionInPhase].draggable.get();
+    Unlock(false);
+    // The child holds something: no replay now.
+    if (const Draggable* held = Draggable::previousDraggable.get();
+        held && held != item && held->isDragging && held->IsRealPlayerDragging) {
+        return;
+    }
+    isPlaying = true;
+    log_info("InputRecordReplayer",
+             "replaying " + phases[currentPhase].actions[currentActionInPhase].recordName);
+    set_time_scale(phases[currentPhase].timeScale);
+    make_pointer(recordPositions.front());
+    item->StartDragging(false);
+    completedTweenPhase = currentPhase;
+    completedTweenAction = currentActionInPhase;
+    Handle<InputRecordReplayer> self(this);
+    pathTweenId = tween::move_path(*virtualMousePointer, recordPositions, recordDuration,
+                                   {.ease = tween::Ease::Linear, .on_complete = [self] {
+                                        if (InputRecordReplayer* r = self.get()) {
+                                            r->on_path_complete();
+                                        }
+                                    }});
+}
+
+void InputRecordReplayer::make_pointer(Vector3 at) {
+    if (!virtualMousePointer) {
+        Object& pointer = world().create_object("VirtualMousePointer");
+        virtualMousePointer = &pointer.transform();
+        Object& hand = world().create_object("Hand", &pointer);
+        auto* sprite = hand.add_component<SpriteRenderer>();
+        sprite->sprite = pointerSprite;
+        sprite->sortingLayerName = "Front";
+        sprite->sortingOrder = 100;
+        sprite->pivot = {0.26f, 0.95f};
+    }
+    virtualMousePointer->set_position(at);
+}
+
+void InputRecordReplayer::on_path_complete() {
+    pathTweenId = {};
+    if (!isPlaying) {
+        return;
+    }
+    if (LevelManager* level = LevelManager::instance.get();
+        level && completedTweenPhase == level->stageIndex) {
+        level->CompleteGoal(completedTweenAction);
+    }
+    if (has_phase(completedTweenPhase) &&
+        completedTweenAction < static_cast<int>(phases[completedTweenPhase].actions.size())) {
+        if (Draggable* item =
+                phases[completedTweenPhase].actions[completedTweenAction].draggable.get()) {
+            // The item lets go as a released finger would: onto its target when close enough.
+            if (item->targetTransform &&
+                glm::distance(item->transform().position(), item->GetTargetPosition()) <
+                    item->alignDistance) {
+                item->Snap();
+            } else {
+                item->StopDragging();
+            }
+        }
+    }
+    start_routine(NextAction());
+}
+
+Routine InputRecordReplayer::NextAction() {
+    if (!isPlaying || !has_phase(currentPhase)) {
+        co_return;
+    }
+    const int phase = currentPhase;
+    if (currentActionInPhase + 1 < static_cast<int>(phases[phase].actions.size())) {
+        co_await wait_seconds(phases[phase].sleepBetweenActions);
+        if (!isPlaying || phase != currentPhase) {
+            co_return;
+        }
+        isPlayingAction = true;
+        if (Draggable* item = phases[phase].actions[currentActionInPhase].draggable.get()) {
+            item->StopDragging();
+        }
+        // The next drag starts as a fresh replay.
+        isPlaying = false;
+        SetCurrentAction(currentActionInPhase + 1);
+        if (currentActionInPhase < static_cast<int>(phases[phase].actions.size()) &&
+            phases[phase].actions[currentActionInPhase].draggable) {
+            StartPlaying();
+        }
+        if (!isPlaying) {
+            StopPlaying();
+            Unlock(true);
+        }
+    } else {
+        isPlayingAction = false;
+        StopPlaying();
+    }
+}
+
+void InputRecordReplayer::StopPlaying() {
+    if (pathTweenId != tween::TweenHandle{}) {
+        world().tweens().cancel(pathTweenId);
+        pathTweenId = {};
+    }
+    const bool was_playing = isPlaying;
+    isPlayingAction = false;
+    isPlaying = false;
+    isFinished = true;
+    finishedPhase = currentPhase;
+    set_time_scale(1);
+    if (was_playing) {
+        // The replayed item lets go through its own logic (it snaps when close enough); the
+        // button comes back if drags remain.
+        Unlock(true);
+    }
+}
+
+void InputRecordReplayer::SetDraggableObjectAsFinished(const Object& obj) {
+    int found_phase = -1, found_action = -1;
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        for (std::size_t j = 0; j < phases[i].actions.size(); ++j) {
+            const Draggable* d = phases[i].actions[j].draggable.get();
+            if (d && &d->object() == &obj) {
+                found_phase = static_cast<int>(i);
+                found_action = static_cast<int>(j);
+            }
+        }
+    }
+    if (found_phase < 0) {
+        return;
+    }
+    phases[found_phase].actions[found_action].draggable.reset();
+    if (found_phase == currentPhase && found_action == currentActionInPhase) {
+        isPlayingAction = false;
+    }
+}
+
+void InputRecordReplayer::StopRunningReplay() {
+    if (InputRecordReplayer* replayer = instance.get(); replayer && replayer->isPlaying) {
+        replayer->StopPlaying();
+    }
+}
+
+std::optional<Vector3> InputRecordReplayer::GetMousePosition() const {
+    const Transform* pointer = virtualMousePointer.get();
+    if (!pointer) {
+        return std::nullopt;
+    }
+    const Screen& screen = world().screen();
+    const Vector3 p = pointer->position();
+    return Vector3(p.x * static_cast<float>(screen.width), p.y * static_cast<float>(screen.height),
+                   p.z);
+}
+
+std::string InputRecordReplayer::RecordNameFor(const Draggable& item) const {
+    if (!has_phase(currentPhase) || IsKnifePhase()) {
+        return {};
+    }
+    for (const PhaseRecordsObjects& action : phases[currentPhase].actions) {
+        if (action.draggable.get() == &item) {
+            return action.recordName;
+        }
+    }
+    return {};
+}
+
+void InputRecordReplayer::Update() {
+    // A child's press in the middle of a replay takes over: the replay ends and the item
+    // lets go, so the next press picks up whatever the child wants.
+    const Input& input = world().system<Input>();
+    if (isPlaying && input.pointer_pressed() && !input.is_pointer_over_ui()) {
+        StopPlaying();
+    }
+    // The hand is drawn where the pointer is, on the plane of the item it carries.
+    Transform* pointer = virtualMousePointer.get();
+    if (!pointer || pointer->child_count() == 0) {
+        return;
+    }
+    Transform& hand = pointer->child(0);
+    hand.object().set_active(isPlaying);
+    const Camera* camera = level_camera(world());
+    const auto screen = GetMousePosition();
+    if (!camera || !screen || !isPlaying) {
+        return;
+    }
+    const Ray ray = camera->screen_point_to_ray(Vector2(screen->x, screen->y));
+    if (std::abs(ray.direction.z) < 1e-6f) {
+        return;
+    }
+    const float distance = (0 - ray.origin.z) / ray.direction.z;
+    if (distance > 0) {
+        hand.set_position(ray.point_at(distance) + Vector3(0, 0, -1));
+    }
+}
+
+void InputRecordReplayer::move_knife() {
+    Transform* target = knifeTargetA.get();
+    Transform* pointer = virtualMousePointer.get();
+    if (!target || !pointer) {
+        return;
+    }
+    // The knife follows the pointer like any replayed drag; the pointer goes to the target.
+    const Vector3 to = normalised_screen_point(target->position());
+    Handle<InputRecordReplayer> self(this);
+    tween::move(*pointer, to, 1,
+                {.ease = tween::Ease::InOutSine, .on_complete = [self] {
+                     InputRecordReplayer* r = self.get();
+                     if (r && r->IsKnifePhase()) {
+                         r->start_routine([](Handle<InputRecordReplayer> h) -> Routine {
+                             co_await wait_real_seconds(1.2);
+                             if (InputRecordReplayer* again = h.get();
+                                 again && again->IsKnifePhase()) {
+                                 again->move_knife();
+                             }
+                         }(self));
+                     }
+                 }});
+}
+
+Routine InputRecordReplayer::KnifeAnimation() {
+    isPlaying = true;
+    isFinished = false;
+    Draggable* knife = knifeDraggable.get();
+    if (knife) {
+        make_pointer(normalised_screen_point(knife->transform().position()));
+        knife->StartDragging(false);
+    }
+    move_knife();
+    co_await wait_seconds(0.3);
+    float countdown = 10;
+    while (countdown > 0 && IsKnifePhase()) {
+        countdown -= world().time().delta();
+        co_await wait_seconds(0.15);
+        for (TriggerProgress* meter :
+             {cuttable1.get(), cuttable2.get(), cuttable3.get(), cuttable4.get()}) {
+            if (meter && meter->object().active_in_hierarchy()) {
+                meter->isProgressing = true;
+            }
+        }
+    }
+}

@@ -1,0 +1,107 @@
+// The hint button and the demonstration it plays: the next unfinished drag of the current stage
+// is replayed from its record by a virtual pointer, at the phase's game speed (double by
+// default), one drag after another. The knife stage is shown with a scripted knife instead.
+#pragma once
+
+#include "guidance/RecordChunk.h"
+#include "level_play/Draggable.h"
+#include "level_play/TriggerProgress.h"
+#include "platform/engine/reflection.h"
+#include "platform/engine/routine.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class InputRecordReplayer : public platform::Behaviour {
+public:
+    // One hinted drag.
+    struct PhaseRecordsObjects {
+        std::string recordName;
+        // Set to none once the item has snapped; the drag is skipped from then on.
+        platform::Handle<Draggable> draggable;
+        static void Reflect(platform::Fields<PhaseRecordsObjects>& f);
+    };
+    // The hinted drags of one stage, in order.
+    struct PhaseRecordsActions {
+        // "knife" selects the scripted knife.
+        std::string name;
+        float sleepBetweenActions = 0.5f;
+        float timeScale = 2;
+        std::vector<PhaseRecordsObjects> actions;
+        static void Reflect(platform::Fields<PhaseRecordsActions>& f);
+    };
+
+    inline static platform::Handle<InputRecordReplayer> instance;
+
+    platform::Handle<Draggable> knifeDraggable;
+    platform::Handle<platform::Transform> knifeTargetA;
+    platform::Handle<TriggerProgress> cuttable1, cuttable2, cuttable3, cuttable4;
+    std::vector<PhaseRecordsActions> phases;
+    int currentPhase = 0;
+    int currentActionInPhase = 0;
+    int completedTweenPhase = -1;
+    int completedTweenAction = -1;
+    std::vector<RecordChunk> record;
+    std::vector<platform::Vector3> recordPositions;
+    float recordDuration = 0;
+    // Per phase and action: the samples (empty for a record that cannot be replayed).
+    std::vector<std::vector<std::vector<RecordChunk>>> allRecords;
+    std::vector<std::vector<std::vector<platform::Vector3>>> allRecordsPositions;
+    std::vector<std::vector<float>> allRecordsDurations;
+    bool isPlaying = false;
+    bool isFinished = false;
+    int finishedPhase = -1;
+    bool isPlayingAction = false;
+    // Its position holds the normalised pointer position.
+    platform::Handle<platform::Transform> virtualMousePointer;
+    platform::tween::TweenHandle pathTweenId;
+    platform::Handle<platform::Button> skipButton;
+    bool unlocked = true;
+    bool canUnlock = true;
+    // The hand drawn at the virtual pointer (a sprite path).
+    std::string pointerSprite = "sprites/common/pointing_hand.svg";
+    // Played when a replay starts (a clip path).
+    std::string skipSound;
+
+    void SetCurrentPhaseIndex(int num);
+    // Shows (true) or hides the hint button; nothing while a replay plays.
+    void Unlock(bool unlock);
+    // Replays the next unfinished drag of the current phase.
+    void StartPlaying();
+    void StopPlaying();
+    void SetDraggableObjectAsFinished(const platform::Object& obj);
+    // The virtual pointer in screen pixels, or none before the first replay.
+    std::optional<platform::Vector3> GetMousePosition() const;
+    bool IsPlaying() const { return isPlaying; }
+    bool IsFinished() const { return isFinished && finishedPhase == currentPhase; }
+    // Whether the current phase is the scripted knife's.
+    bool IsKnifePhase() const;
+    // The record name of the current phase's drag of `item`, or empty.
+    std::string RecordNameFor(const Draggable& item) const;
+    void loadRecords();
+    // Ends the scene's replay, if one is running (finished fills, grates and meters call it).
+    static void StopRunningReplay();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    static void Reflect(platform::TypeBuilder<InputRecordReplayer>& t);
+
+private:
+    bool has_phase(int phase) const;
+    void SetCurrentAction(int index);
+    bool current_action_replayable() const;
+    void show_button(bool show);
+    void make_pointer(platform::Vector3 at);
+    void on_path_complete();
+    platform::Routine NextAction();
+    platform::Routine KnifeAnimation();
+    void move_knife();
+    // Where a world point is seen on the screen, as a fraction of its size.
+    platform::Vector3 normalised_screen_point(platform::Vector3 at);
+    void set_time_scale(float scale);
+};
