@@ -12,11 +12,14 @@
 #include "platform/engine/reflection.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
+#include "platform/files/data_folder.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input/input.h"
+#include "platform/os/url_opener.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene/sprite_renderer.h"
+#include "platform/web/web.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -80,6 +83,7 @@ int run(const Options& options) {
     set_sorting_layers(settings().get<std::vector<std::string>>(
         "sortingLayers", {"Background", "Default", "Items", "Toppings", "Foreground", "Front"}));
     prefs::set_preferences(std::make_unique<prefs::PreferencesStore>(data / "prefs.json"));
+    files::set_data_folder(data);
     backend::set_backend(std::make_unique<backend::LocalBackend>(data));
     // The identifier is shared by the maker's apps, so it lives beside their data folders; a
     // run with its own data folder keeps it there instead, leaving the shared one untouched.
@@ -90,6 +94,10 @@ int run(const Options& options) {
     appsetid::set_service(std::make_unique<appsetid::DesktopAppSetId>(id_folder));
 
     const bool headless = options.headless || !display_available();
+    if (headless) {
+        // Addresses are only logged: a run without a window opens no browser.
+        os::set_url_opener([](const std::string&) {});
+    }
     // With no frame count and no window, the program plays the first level by itself.
     const bool self_play = headless && !options.frames && !options.input;
     std::string scene = options.scene.value_or(self_play ? "GameOriginal" : build_scenes[0]);
@@ -178,6 +186,7 @@ int run(const Options& options) {
         world.screen().width = display->drawable_width();
         world.screen().height = display->drawable_height();
         const Uint64 started = SDL_GetPerformanceCounter();
+        web::web().poll();
         world.step();
         prefs::preferences().flush_if_dirty();
         watch.after_frame(world);

@@ -1,0 +1,22 @@
+// The rule of the long-lived services: the first copy becomes the instance and is kept across
+// scene loads; a copy that a later scene brings destroys its own object.
+#pragma once
+
+#include "platform/engine/handle.h"
+#include "platform/engine/world.h"
+
+namespace Common {
+
+// Makes `self` the instance unless there is one already; false when `self` is a later copy,
+// whose object is then destroyed.
+template <class T> bool KeepFirstInstance(platform::Handle<T>& instance, T& self) {
+    if (instance) {
+        self.world().destroy(self.object());
+        return false;
+    }
+    instance = &self;
+    self.world().keep_across_loads(self.object());
+    return true;
+}
+
+} // namespace Common

@@ -1,0 +1,49 @@
+#include "platform/os/url_opener.h"
+
+#include "platform/engine/log.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace platform::os {
+namespace {
+
+void xdg_open(const std::string& url) {
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+        log_error("os", "cannot start xdg-open for " + url);
+        return;
+    }
+    // xdg-open hands the address to the browser and exits; reaped aside so no zombie is left.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
+
+UrlOpener& opener() {
+    static UrlOpener installed;
+    return installed;
+}
+
+} // namespace
+
+void open_url(const std::string& url) {
+    if (!url.starts_with("http://") && !url.starts_with("https://")) {
+        log_error("os", "refused to open '" + url + "': only http and https addresses are opened");
+        return;
+    }
+    log_info("os", "open " + url);
+    if (opener()) {
+        opener()(url);
+    } else {
+        xdg_open(url);
+    }
+}
+
+void set_url_opener(UrlOpener installed) {
+    opener() = std::move(installed);
+}
+
+} // namespace platform::os

@@ -1,0 +1,19 @@
+// Opening an address outside the game (a store page, the maker's page) in the system's browser.
+// Only http and https addresses are opened; anything else is refused with a logged error.
+// The desktop opener runs xdg-open directly, without a shell; headless runs and tests install
+// an opener of their own.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform::os {
+
+using UrlOpener = std::function<void(const std::string& url)>;
+
+// Opens `url` with the installed opener (xdg-open until another one is installed).
+void open_url(const std::string& url);
+// Installs an opener; an empty one restores xdg-open.
+void set_url_opener(UrlOpener opener);
+
+} // namespace platform::os
