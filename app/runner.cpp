@@ -94,7 +94,9 @@ int run(const Options& options) {
     appsetid::set_service(std::make_unique<appsetid::DesktopAppSetId>(id_folder));
 
     const bool headless = options.headless || !display_available();
-    if (headless) {
+    if (const auto program = settings().get<std::string>("os.urlOpener", ""); !program.empty()) {
+        os::set_url_opener(os::program_opener(program));
+    } else if (headless) {
         // Addresses are only logged: a run without a window opens no browser.
         os::set_url_opener([](const std::string&) {});
     }

@@ -4,6 +4,7 @@
 #include "game_flow/CameraController.h"
 #include "game_flow/CharacterAnimator.h"
 #include "game_flow/EventsManager.h"
+#include "gate/MBRateUsHelper.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/prefs/prefs.h"
@@ -130,6 +131,11 @@ void LevelManager::CheckStageGoals() {
     }
     const LevelStage& stage = levelStages[stageIndex];
     const int done = static_cast<int>(std::count(stage.goals.begin(), stage.goals.end(), true));
+    if (static_cast<int>(stage.goals.size()) == done + 1) {
+        if (MBRateUsHelper* rate = MBRateUsHelper::Instance.get()) {
+            rate->Prepeare();
+        }
+    }
     if (done >= static_cast<int>(stage.goals.size())) {
         if (CharacterAnimator* character = CharacterAnimator::instance.get()) {
             character->PlayHappyAnimation();
@@ -153,6 +159,9 @@ void LevelManager::WinStage() {
         log_info("game", "FIRST SESSION CONFIRMED");
         if (stageIndex == 10) {
             log_info("game", "SHOW RATE");
+            if (MBRateUsHelper* rate = MBRateUsHelper::Instance.get()) {
+                rate->TryReview();
+            }
             prefs.set_int("FIRST_SESSION_V2", 2);
         }
     }

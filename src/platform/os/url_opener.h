@@ -15,5 +15,8 @@ using UrlOpener = std::function<void(const std::string& url)>;
 void open_url(const std::string& url);
 // Installs an opener; an empty one restores xdg-open.
 void set_url_opener(UrlOpener opener);
+// An opener that starts `program` (found on PATH unless it names a file) with the address as
+// its one argument, without a shell. xdg-open is program_opener("xdg-open").
+UrlOpener program_opener(std::string program);
 
 } // namespace platform::os
