@@ -77,6 +77,7 @@ void AgeVerifyMiddleWare::PickQuestion() {
     _factorA = a;
     _factorB = b;
     _product = a * b;
+    log_info(kModule, "gate asks " + std::to_string(a) + " x " + std::to_string(b));
     if (Text* q = questionText.get()) {
         q->text =
             "Grown-ups only: what is " + std::to_string(a) + " \u00d7 " + std::to_string(b) + "?";
@@ -163,7 +164,10 @@ void AgeVerifyMiddleWare::WrongAnswer() {
     if (Object* message = errorMessage.get()) {
         message->set_active(true);
     }
-    if (++_wrongAnswers >= kWrongAnswersAllowed) {
+    ++_wrongAnswers;
+    log_info(kModule, "wrong answer " + std::to_string(_wrongAnswers) + " of " +
+                          std::to_string(kWrongAnswersAllowed));
+    if (_wrongAnswers >= kWrongAnswersAllowed) {
         log_info(kModule, "three wrong answers: the gate closes");
         Close();
     }
