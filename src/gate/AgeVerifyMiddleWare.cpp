@@ -80,7 +80,7 @@ void AgeVerifyMiddleWare::PickQuestion() {
     log_info(kModule, "gate asks " + std::to_string(a) + " x " + std::to_string(b));
     if (Text* q = questionText.get()) {
         q->text =
-            "Grown-ups only: what is " + std::to_string(a) + " \u00d7 " + std::to_string(b) + "?";
+            "Grown-ups only: what is " + std::to_string(a) + "\u00d7" + std::to_string(b) + "?";
     }
 }
 

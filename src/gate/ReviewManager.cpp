@@ -57,6 +57,7 @@ void ReviewManager::SetLastTimeReview(system_clock::time_point at) const {
 
 Routine ReviewManager::Preapre() {
     _preapred = false;
+    const int preparation = ++_preparation;
     const std::chrono::duration<double, std::ratio<86400>> since = UtcNow() - LastTimeReview();
     if (since.count() < DAYS_PERIOD) {
         co_return;
@@ -72,6 +73,9 @@ Routine ReviewManager::Preapre() {
             *done = true;
         });
     co_await until(done);
+    if (preparation != _preparation) {
+        co_return;
+    }
     if (*code != review::ReviewErrorCode::NoError) {
         CDebug::LogError(review::error_name(*code));
         co_return;

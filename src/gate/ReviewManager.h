@@ -34,6 +34,8 @@ private:
     platform::review::ReviewService* _reviewManager = nullptr;
     std::optional<platform::review::ReviewInfo> _playReviewInfo;
     bool _preapred = false;
+    // Counts preparations, so that only the newest one's answer is taken.
+    int _preparation = 0;
 };
 
 } // namespace Common

@@ -61,7 +61,7 @@ TEST_F(GateTest, OnlyABirthYearOlderThanSeventeenRunsTheActionOnce) {
         bool passes;
     };
     // In 2025: 2007 is the youngest year that passes, 1901 the oldest; five keys keep four.
-    const Case cases[] = {{"2007", true},  {"2008", false}, {"1901", true},  {"1900", false},
+    const Case cases[] = {{"2007", true},  {"2008", false}, {"1901", true},   {"1900", false},
                           {"0", false},    {"", false},     {"12345", false}, {"3000", false},
                           {"19805", true}, {"2025", false}};
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "gate/MBRateUsHelper.h"
 #include "gate/ReviewManager.h"
+#include "gate/UtcClock.h"
 #include "gate_test_support.h"
 #include "platform/review/fake_review.h"
 #include "test_world.h"
@@ -26,6 +27,12 @@ protected:
         helper = world->create_object("RateUs").add_component<MBRateUsHelper>();
         world.frames(1);
         GateEnvironment::set_now(start);
+        // The manager lives for the process: a preparation that is not due leaves it idle, and
+        // the stored time it needed is dropped with the store.
+        Common::ReviewManager::Instance().SetLastTimeReview(Common::UtcNow());
+        helper->Prepeare();
+        world.frames(1);
+        prefs::set_preferences(std::make_unique<prefs::PreferencesStore>(""));
     }
     ~ReviewTest() override { review::set_service(nullptr); }
 
@@ -54,8 +61,8 @@ protected:
     TestWorld world{{"A"}, 0.1};
     review::FakeReview* fake = nullptr;
     MBRateUsHelper* helper = nullptr;
-    const system_clock::time_point start = std::chrono::sys_days{std::chrono::year{2025} /
-                                                                 std::chrono::January / 1};
+    const system_clock::time_point start =
+        std::chrono::sys_days{std::chrono::year{2025} / std::chrono::January / 1};
 };
 
 TEST_F(ReviewTest, AFreshInstallPromptsAtOnceAndStoresTheTimeAsTicks) {
@@ -90,6 +97,19 @@ TEST_F(ReviewTest, TryingWithoutAPreparationShowsNothingAndKeepsTheStoredTime) {
     world.frames(1);
     EXPECT_TRUE(fake->launches.empty()) << "the request is still pending";
     EXPECT_EQ(stored(), "none");
+}
+
+TEST_F(ReviewTest, OnlyTheNewestPreparationsAnswerPrepares) {
+    helper->Prepeare();
+    helper->Prepeare();
+    world.frames(1);
+    ASSERT_EQ(fake->requests.size(), 2u);
+    fake->answer_request(ReviewErrorCode::NoError);
+    world.frames(1);
+    EXPECT_FALSE(Common::ReviewManager::Instance().Preapred()) << "an answer to an older request";
+    fake->answer_request(ReviewErrorCode::NoError);
+    world.frames(1);
+    EXPECT_TRUE(Common::ReviewManager::Instance().Preapred());
 }
 
 TEST_F(ReviewTest, AnUnreadableStoredTimeIsLoggedAndSuppressesPrompts) {

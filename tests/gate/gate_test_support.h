@@ -19,8 +19,8 @@ public:
         platform::os::set_url_opener([this](const std::string& url) { opened.push_back(url); });
     }
     ~GateEnvironment() {
-        for (const char* key : {"clock.offsetHours", "gate.question", "legal.privacyUrl",
-                                "legal.termsUrl"}) {
+        for (const char* key :
+             {"clock.offsetHours", "gate.question", "legal.privacyUrl", "legal.termsUrl"}) {
             platform::settings().remove(key);
         }
         platform::os::set_url_opener({});

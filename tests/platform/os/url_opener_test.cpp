@@ -1,11 +1,10 @@
 #include "platform/os/url_opener.h"
 #include "test_world.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <thread>
 
 using namespace platform;
@@ -16,8 +15,9 @@ TEST(UrlOpener, OnlyHttpAndHttpsAddressesReachTheOpener) {
     testing_support::LogCapture log;
     std::vector<std::string> opened;
     os::set_url_opener([&](const std::string& url) { opened.push_back(url); });
-    const char* refused[] = {"file:///etc/passwd", "javascript:alert(1)", "-n", "--help",
-                             "", "ftp://example.invalid/", "HTTP-ish", " https://x"};
+    const char* refused[] = {
+        "file:///etc/passwd", "javascript:alert(1)", "-n", "--help", "", "ftp://example.invalid/",
+        "HTTP-ish",           " https://x"};
     for (const char* url : refused) {
         os::open_url(url);
     }
