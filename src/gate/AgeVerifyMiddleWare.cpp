@@ -37,6 +37,15 @@ int parse(const std::string& text) {
     return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
+std::string number_clip(int n) {
+    return "audio/voice/number_" + std::to_string(n) + ".ogg";
+}
+
+bool voice_playing(VoiceOverPlayer& voice) {
+    const AudioSource* source = voice.object().get_component<AudioSource>();
+    return source && source->isPlaying();
+}
+
 } // namespace
 
 void AgeVerifyMiddleWare::Awake() {
@@ -52,8 +61,30 @@ void AgeVerifyMiddleWare::Show(std::function<void()> listeners) {
     if (Object* p = panel.get()) {
         p->set_active(true);
     }
+    stop_all_routines();
     if (VoiceOverPlayer* voice = VoiceOverPlayer::Instance.get()) {
         voice->PlayParentsVoiceOver();
+        if (_product > 0) {
+            start_routine(ReadOut({"audio/voice/gate_what_is.ogg", number_clip(_factorA),
+                                   "audio/voice/gate_times.ogg", number_clip(_factorB)}));
+        }
+    }
+}
+
+Routine AgeVerifyMiddleWare::ReadOut(std::vector<std::string> clips) {
+    for (const std::string& clip : clips) {
+        // Each line waits for the one before it; a player gone midway ends the reading.
+        while (true) {
+            co_await next_frame();
+            VoiceOverPlayer* voice = VoiceOverPlayer::Instance.get();
+            if (!voice) {
+                co_return;
+            }
+            if (!voice_playing(*voice)) {
+                voice->PlayAudio(clip);
+                break;
+            }
+        }
     }
 }
 
@@ -181,6 +212,7 @@ void AgeVerifyMiddleWare::Close() {
 
 void AgeVerifyMiddleWare::FadeOut() {
     _open = false;
+    stop_all_routines();
     if (Object* p = panel.get()) {
         p->set_active(false);
     }

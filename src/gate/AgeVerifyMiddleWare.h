@@ -1,18 +1,21 @@
 // The parental gate: before anything leaves the game or speaks to a grown-up, the player answers
 // a question on an on-screen number pad. By default it is the birth year (only someone older
 // than 17 passes); the setting "gate.question" = "multiplication" asks for the product of two
-// small numbers instead, new ones at each opening. A pass runs the guarded action once and
-// closes the gate; three wrong answers close it without running anything.
+// small numbers instead, new ones at each opening, read out after the parents' prompt. A pass runs
+// the guarded action once and closes the gate; three wrong answers close it without running
+// anything.
 //
 // Two developer codes (settings "gate.devCode1", "gate.devCode2"), typed one after the other in
 // later attempts, open the debug panel. One gate per run, kept across scene loads.
 #pragma once
 
 #include "platform/engine/reflection.h"
+#include "platform/engine/routine.h"
 #include "platform/ui/ui.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class AgeVerifyMiddleWare : public platform::Behaviour {
 public:
@@ -58,6 +61,8 @@ private:
     bool Accepts(int value) const;
     void PickQuestion();
     void FadeOut();
+    // Plays the voice lines one after another on the voice-over player.
+    platform::Routine ReadOut(std::vector<std::string> clips);
 
     bool _open = false;
     int _wrongAnswers = 0;

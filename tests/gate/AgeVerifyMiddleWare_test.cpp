@@ -6,6 +6,7 @@
 #include "platform/audio/audio_test_support.h"
 #include "test_world.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -196,6 +197,37 @@ TEST_F(GateTest, TheMultiplicationQuestionChangesAtEachOpeningAndOnlyItsProductP
         open();
         EXPECT_NE(question->text, before) << "the same question twice in a row";
     }
+}
+
+TEST_F(GateTest, TheMultiplicationIsReadOutAfterTheParentsPromptOneLineAfterAnother) {
+    settings().set("gate.question", "multiplication");
+    for (const char* line : {"parents", "gate_what_is", "gate_times", "number_3", "number_4",
+                             "number_5", "number_6", "number_7", "number_8", "number_9"}) {
+        world.assets.write(std::string("audio/voice/") + line + ".ogg", wav_file(0.3));
+    }
+    Object& holder = world->create_object("VoiceOver");
+    holder.set_active(false);
+    auto* voice = holder.add_component<VoiceOverPlayer>();
+    voice->ParentsVoiceOver = "audio/voice/parents.ogg";
+    holder.set_active(true);
+    open();
+    auto* source = holder.get_component<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    std::vector<std::string> heard{source->clip};
+    for (int i = 0; i < 40; ++i) {
+        world.frames(1);
+        if (source->clip != heard.back()) {
+            heard.push_back(source->clip);
+        }
+    }
+    const auto number = [](int n) { return "audio/voice/number_" + std::to_string(n) + ".ogg"; };
+    int a = 0;
+    int b = 0;
+    ASSERT_EQ(std::sscanf(log.lines.back().c_str(), "gate: gate asks %d x %d", &a, &b), 2);
+    EXPECT_EQ(a * b, gate->ExpectedProduct());
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"audio/voice/parents.ogg", "audio/voice/gate_what_is.ogg",
+                                        number(a), "audio/voice/gate_times.ogg", number(b)}));
 }
 
 TEST_F(GateTest, AGateButtonRunsItsListenersOnlyAfterAPass) {
