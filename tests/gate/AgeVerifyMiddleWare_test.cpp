@@ -37,6 +37,14 @@ protected:
     void open() {
         gate->Show([this] { ++runs; });
     }
+    // A voice-over player whose parents' prompt is `clip`.
+    Object& make_voice(const std::string& clip) {
+        Object& holder = world->create_object("VoiceOver");
+        holder.set_active(false);
+        holder.add_component<VoiceOverPlayer>()->ParentsVoiceOver = clip;
+        holder.set_active(true);
+        return holder;
+    }
     // Presses the keys of `digits`, then confirm.
     void answer(const std::string& digits) {
         for (char c : digits) {
@@ -168,11 +176,7 @@ TEST_F(GateTest, TheDeveloperCodesAskForTheDebugPanelAndNeverPass) {
 
 TEST_F(GateTest, TheParentsVoicePlaysEachTimeTheGateOpens) {
     world.assets.write("audio/parents.wav", wav_file(0.5));
-    Object& holder = world->create_object("VoiceOver");
-    holder.set_active(false);
-    auto* voice = holder.add_component<VoiceOverPlayer>();
-    voice->ParentsVoiceOver = "audio/parents.wav";
-    holder.set_active(true);
+    Object& holder = make_voice("audio/parents.wav");
     open();
     auto* source = holder.get_component<AudioSource>();
     ASSERT_NE(source, nullptr);
@@ -205,11 +209,7 @@ TEST_F(GateTest, TheMultiplicationIsReadOutAfterTheParentsPromptOneLineAfterAnot
                              "number_5", "number_6", "number_7", "number_8", "number_9"}) {
         world.assets.write(std::string("audio/voice/") + line + ".ogg", wav_file(0.3));
     }
-    Object& holder = world->create_object("VoiceOver");
-    holder.set_active(false);
-    auto* voice = holder.add_component<VoiceOverPlayer>();
-    voice->ParentsVoiceOver = "audio/voice/parents.ogg";
-    holder.set_active(true);
+    Object& holder = make_voice("audio/voice/parents.ogg");
     open();
     auto* source = holder.get_component<AudioSource>();
     ASSERT_NE(source, nullptr);
