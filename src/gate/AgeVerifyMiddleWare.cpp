@@ -49,7 +49,10 @@ bool voice_playing(VoiceOverPlayer& voice) {
 } // namespace
 
 void AgeVerifyMiddleWare::Awake() {
-    Common::KeepFirstInstance(Insance, *this);
+    if (Common::KeepFirstInstance(Insance, *this)) {
+        // Once the gate is gone there is nothing to pass, and the guard steps aside.
+        os::set_url_guard([](const std::string&) { return !Insance || _passing > 0; });
+    }
 }
 
 void AgeVerifyMiddleWare::Show(std::function<void()> listeners) {
@@ -179,6 +182,10 @@ void AgeVerifyMiddleWare::VerifyNumber() {
     Callbacks = nullptr;
     FadeOut();
     if (action) {
+        struct Passing {
+            Passing() { ++_passing; }
+            ~Passing() { --_passing; }
+        } passing;
         action();
     }
 }

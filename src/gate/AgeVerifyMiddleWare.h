@@ -6,7 +6,8 @@
 // anything.
 //
 // Two developer codes (settings "gate.devCode1", "gate.devCode2"), typed one after the other in
-// later attempts, open the debug panel. One gate per run, kept across scene loads.
+// later attempts, open the debug panel. One gate per run, kept across scene loads. While it
+// lives, addresses leave the game only from inside a guarded action that it runs.
 #pragma once
 
 #include "platform/engine/reflection.h"
@@ -64,6 +65,8 @@ private:
     // Plays the voice lines one after another on the voice-over player.
     platform::Routine ReadOut(std::vector<std::string> clips);
 
+    // Depth of guarded actions running now (an action may open the gate again).
+    inline static int _passing = 0;
     bool _open = false;
     int _wrongAnswers = 0;
     int _factorA = 0;

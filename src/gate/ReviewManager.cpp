@@ -17,11 +17,6 @@ namespace {
 constexpr long long kUnixEpochTicks = 621355968000000000LL;
 using Ticks = std::chrono::duration<long long, std::ratio<1, 10000000>>;
 
-system_clock::time_point from_ticks(long long ticks) {
-    return system_clock::time_point(
-        std::chrono::duration_cast<system_clock::duration>(Ticks(ticks - kUnixEpochTicks)));
-}
-
 long long to_ticks(system_clock::time_point at) {
     return std::chrono::duration_cast<Ticks>(at.time_since_epoch()).count() + kUnixEpochTicks;
 }
@@ -40,15 +35,15 @@ ReviewManager& ReviewManager::Instance() {
     return instance;
 }
 
-system_clock::time_point ReviewManager::LastTimeReview() const {
+long long ReviewManager::LastTimeReview() const {
     const std::string text = prefs::preferences().get_string(_LAST_TIME_REVIEW_KEY, "0");
     long long ticks = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ticks);
     if (error != std::errc() || end != text.data() + text.size()) {
         CDebug::LogError("can't parse " + text + " to long");
-        return UtcNow();
+        return to_ticks(UtcNow());
     }
-    return from_ticks(ticks);
+    return ticks;
 }
 
 void ReviewManager::SetLastTimeReview(system_clock::time_point at) const {
@@ -58,8 +53,8 @@ void ReviewManager::SetLastTimeReview(system_clock::time_point at) const {
 Routine ReviewManager::Preapre() {
     _preapred = false;
     const int preparation = ++_preparation;
-    const std::chrono::duration<double, std::ratio<86400>> since = UtcNow() - LastTimeReview();
-    if (since.count() < DAYS_PERIOD) {
+    const Ticks since(to_ticks(UtcNow()) - LastTimeReview());
+    if (std::chrono::duration<double, std::ratio<86400>>(since).count() < DAYS_PERIOD) {
         co_return;
     }
     _reviewManager = &review::service();

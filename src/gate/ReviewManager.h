@@ -26,8 +26,9 @@ public:
 
     bool Preapred() const { return _preapred; }
 
-    // The last launch attempt; an unreadable value counts as now.
-    std::chrono::system_clock::time_point LastTimeReview() const;
+    // The last launch attempt in ticks; an unreadable value counts as now. Ticks, not a clock
+    // time: year 1 lies outside what the system clock can hold.
+    long long LastTimeReview() const;
     void SetLastTimeReview(std::chrono::system_clock::time_point at) const;
 
 private:

@@ -276,6 +276,24 @@ TEST_F(GateTest, TheLegalLinksOpenTheirAddressesOnlyBehindAPassedGate) {
     EXPECT_EQ(log.errors.back(), "gate: no address in the setting legal.privacyUrl");
 }
 
+TEST_F(GateTest, WhileTheGateLivesAddressesLeaveOnlyFromAGuardedAction) {
+    auto* opener = world->create_object("Opener").add_component<OpenURL>();
+    opener->GoToURL("https://example.invalid/ungated");
+    EXPECT_TRUE(env.opened.empty());
+    ASSERT_FALSE(log.errors.empty());
+    EXPECT_EQ(log.errors.back(), "os: refused to open 'https://example.invalid/ungated': it was "
+                                 "not asked for through the gate");
+    gate->Show([&] { opener->GoToURL("https://example.invalid/gated"); });
+    answer("1980");
+    opener->GoToURL("https://example.invalid/after");
+    EXPECT_EQ(env.opened, std::vector<std::string>{"https://example.invalid/gated"});
+
+    world->destroy(gate->object());
+    world.frames(1);
+    opener->GoToURL("https://example.invalid/no-gate");
+    EXPECT_EQ(env.opened.back(), "https://example.invalid/no-gate") << "no gate, no guard";
+}
+
 TEST(GateWithoutInstance, LegalLinksAndGateButtonsDoNothing) {
     GateEnvironment env;
     TestWorld world{{"A"}, 0.1};

@@ -28,11 +28,20 @@ UrlOpener& opener() {
     return installed;
 }
 
+UrlGuard& guard() {
+    static UrlGuard installed;
+    return installed;
+}
+
 } // namespace
 
 void open_url(const std::string& url) {
     if (!url.starts_with("http://") && !url.starts_with("https://")) {
         log_error("os", "refused to open '" + url + "': only http and https addresses are opened");
+        return;
+    }
+    if (guard() && !guard()(url)) {
+        log_error("os", "refused to open '" + url + "': it was not asked for through the gate");
         return;
     }
     log_info("os", "open " + url);
@@ -45,6 +54,10 @@ void open_url(const std::string& url) {
 
 void set_url_opener(UrlOpener installed) {
     opener() = std::move(installed);
+}
+
+void set_url_guard(UrlGuard installed) {
+    guard() = std::move(installed);
 }
 
 UrlOpener program_opener(std::string program) {
