@@ -113,8 +113,8 @@ void AgeVerifyMiddleWare::PickQuestion() {
     _product = a * b;
     log_info(kModule, "gate asks " + std::to_string(a) + " x " + std::to_string(b));
     if (Text* q = questionText.get()) {
-        q->text =
-            "Grown-ups only: what is " + std::to_string(a) + "\u00d7" + std::to_string(b) + "?";
+        q->text = "Grown-ups only: what is " + std::to_string(a) + "\u00a0\u00d7\u00a0" +
+                  std::to_string(b) + "?";
     }
 }
 
