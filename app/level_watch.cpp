@@ -37,14 +37,11 @@ void LevelWatch::after_frame(platform::World& world) {
                         level->GetStageName(seen_stage_).c_str(), world.time().unscaled_time());
         }
         seen_stage_ = level->stageIndex;
-        // A last stage without goals is the level's end: the photo and the end screen.
-        const bool ending =
-            count > 0 && seen_stage_ == count - 1 && level->levelStages[seen_stage_].goals.empty();
         if (seen_stage_ < count) {
             std::printf("stage %d \"%s\" started at %.1f s\n", seen_stage_,
                         level->GetStageName(seen_stage_).c_str(), world.time().unscaled_time());
         }
-        if (seen_stage_ < count && !ending) {
+        if (!level->IsPlayedThrough()) {
             const auto& stage = level->levelStages[seen_stage_];
             // Goals are completed once the stage's objects have all come in.
             complete_at_ = world.time().time() + stage.stageStartDelay +

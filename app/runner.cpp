@@ -119,7 +119,9 @@ int run(const Options& options) {
     if (options.seed || (headless && options.input)) {
         random_source().seed(options.seed.value_or(1));
     }
-    if (headless) {
+    if (const auto program = settings().get<std::string>("os.urlOpener", ""); !program.empty()) {
+        os::set_url_opener(os::program_opener(program));
+    } else if (headless) {
         // Addresses are only logged: a run without a window opens no browser.
         os::set_url_opener([](const std::string&) {});
     }

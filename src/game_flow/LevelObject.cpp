@@ -7,6 +7,7 @@
 #include "game_flow/LevelSelector.h"
 #include "game_flow/StartMenu.h"
 #include "game_flow/ThemeManager.h"
+#include "gate/MBRateUsHelper.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/prefs/prefs.h"
@@ -103,6 +104,9 @@ void LevelObject::EnterLevel() {
 }
 
 Routine LevelObject::EnterSequence() {
+    if (MBRateUsHelper* rate = MBRateUsHelper::Instance.get()) {
+        rate->Prepeare();
+    }
     if (Button* button = levelButton.get()) {
         button->interactable = false;
     }
@@ -125,6 +129,12 @@ Routine LevelObject::EnterSequence() {
     ThemeManager::instance().currentLevelIdx = levelIndex;
     ThemeManager::instance().currentLevelName = levelName;
     QMSceneManager::LoadScene(scene);
+    auto& prefs = prefs::preferences();
+    MBRateUsHelper* rate = MBRateUsHelper::Instance.get();
+    if (rate &&
+        (prefs.get_int("SECOND_SESSION", 0) == 1 || prefs.get_int("THIRD+_SESSION", 0) == 1)) {
+        rate->TryReview();
+    }
 }
 
 void LevelObject::Reflect(TypeBuilder<LevelObject>& t) {

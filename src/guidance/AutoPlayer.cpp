@@ -75,8 +75,7 @@ void AutoPlayer::Update() {
         return;
     }
     inLevel_ = true;
-    const int stages = static_cast<int>(level->levelStages.size());
-    if (level->stageIndex >= stages) {
+    if (level->IsPlayedThrough()) {
         if (!leaving_ && waited_ >= menuDelay) {
             leaving_ = true;
             QMSceneManager::LoadScene(QMSceneManager::scene::MainMenu);

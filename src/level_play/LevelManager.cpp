@@ -4,6 +4,7 @@
 #include "game_flow/CameraController.h"
 #include "game_flow/CharacterAnimator.h"
 #include "game_flow/EventsManager.h"
+#include "gate/MBRateUsHelper.h"
 #include "guidance/HintManager.h"
 #include "guidance/InputRecordReplayer.h"
 #include "guidance/OnBoarding.h"
@@ -69,6 +70,12 @@ void LevelManager::Start() {
         }
     });
     start_routine(ActivateStage());
+}
+
+bool LevelManager::IsPlayedThrough() const {
+    const int count = static_cast<int>(levelStages.size());
+    return stageIndex >= count || (stageIndex == count - 1 &&
+                                   levelStages[static_cast<std::size_t>(stageIndex)].goals.empty());
 }
 
 bool LevelManager::has_current_stage() const {
@@ -140,6 +147,11 @@ void LevelManager::CheckStageGoals() {
     }
     const LevelStage& stage = levelStages[stageIndex];
     const int done = static_cast<int>(std::count(stage.goals.begin(), stage.goals.end(), true));
+    if (static_cast<int>(stage.goals.size()) == done + 1) {
+        if (MBRateUsHelper* rate = MBRateUsHelper::Instance.get()) {
+            rate->Prepeare();
+        }
+    }
     if (done >= static_cast<int>(stage.goals.size())) {
         if (CharacterAnimator* character = CharacterAnimator::instance.get()) {
             character->PlayHappyAnimation();
@@ -163,6 +175,9 @@ void LevelManager::WinStage() {
         log_info("game", "FIRST SESSION CONFIRMED");
         if (stageIndex == 10) {
             log_info("game", "SHOW RATE");
+            if (MBRateUsHelper* rate = MBRateUsHelper::Instance.get()) {
+                rate->TryReview();
+            }
             prefs.set_int("FIRST_SESSION_V2", 2);
         }
     }

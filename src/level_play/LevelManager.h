@@ -44,6 +44,9 @@ public:
     // Sets the stage index and nothing else.
     void SetStage(int setStageIndex) { stageIndex = setStageIndex; }
     std::string GetStageName(int stage) const;
+    // True once the level has been played through: past its last stage, or in a last stage
+    // that has no goals (the photo and the end screen).
+    bool IsPlayedThrough() const;
 
     void Awake() override;
     void OnEnable() override;

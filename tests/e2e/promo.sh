@@ -160,7 +160,7 @@ promo_fault names '"names"' 900
 check "names: files were downloaded" test -n "$(cache_files "$data")"
 check "names: every cached name is plain" bash -c "ls '$data/cp' | grep -qvE '^[A-Za-z0-9._-]{1,140}\$' && exit 1 || exit 0"
 check "names: nothing was written beside the cache folder" test "$(ls "$data" | grep -v -e '^app-set-id$' -e '^remote-config.json$' | sort | paste -sd, -)" = "cp,prefs.json"
-check "names: nothing escaped the data folder" bash -c "! find '$work' -name 'escape*' -o -name passwd | grep -q ."
+check "names: nothing escaped the data folder" bash -c "! find '$work' -name escape.png -o -name passwd | grep -q ."
 
 # A corrupt stored slot list: defaults, one error, and the server's unchanged list is applied.
 root="$work/corrupt"

@@ -2,9 +2,11 @@
 #include "common/media/media_test_support.h"
 #include "game_flow/CameraController.h"
 #include "game_flow/EventsManager.h"
+#include "gate/MBRateUsHelper.h"
 #include "level_play/LevelManager.h"
 #include "platform/backend/fake_backend.h"
 #include "platform/prefs/prefs.h"
+#include "platform/review/fake_review.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +153,31 @@ TEST_F(LevelManagerTest, PreferencesWrittenOnTheWayThroughALevel) {
     EXPECT_EQ(prefs::preferences().get_int("FIRST_SESSION_V2"), 1);
     win_current(); // new index 10: the first session's review request
     EXPECT_EQ(prefs::preferences().get_int("FIRST_SESSION_V2"), 2);
+}
+
+TEST_F(LevelManagerTest, AStageOneGoalFromDonePreparesAReviewAndStageTenAsksForIt) {
+    auto service = std::make_unique<review::FakeReview>();
+    review::FakeReview& fake = *service;
+    review::set_service(std::move(service));
+    world->create_object("RateUs").add_component<MBRateUsHelper>();
+    std::vector<int> goals(12, 1);
+    goals[0] = 2;
+    build(goals);
+    prefs::preferences().set_int("FIRST_SESSION_V2", 1);
+    level->CompleteGoal(0);
+    world.frames(1);
+    ASSERT_EQ(fake.requests.size(), 1u);
+    fake.answer_request(review::ReviewErrorCode::NoError);
+    level->CompleteGoal(1);
+    world.frames(3);
+    for (int i = 1; i < 9; ++i) {
+        win_current();
+    }
+    EXPECT_TRUE(fake.launches.empty());
+    EXPECT_TRUE(fake.requests.empty()) << "stages of one goal are never one goal from done";
+    win_current();
+    EXPECT_EQ(fake.launches.size(), 1u);
+    review::set_service(nullptr);
 }
 
 } // namespace

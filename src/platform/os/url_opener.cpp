@@ -11,19 +11,25 @@ extern char** environ;
 namespace platform::os {
 namespace {
 
-void xdg_open(const std::string& url) {
-    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+void spawn(const std::string& program, const std::string& url) {
+    const char* argv[] = {program.c_str(), url.c_str(), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-        log_error("os", "cannot start xdg-open for " + url);
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) !=
+        0) {
+        log_error("os", "cannot start " + program + " for " + url);
         return;
     }
-    // xdg-open hands the address to the browser and exits; reaped aside so no zombie is left.
+    // The opener hands the address to the browser and exits; reaped aside so no zombie is left.
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
 }
 
 UrlOpener& opener() {
     static UrlOpener installed;
+    return installed;
+}
+
+UrlGuard& guard() {
+    static UrlGuard installed;
     return installed;
 }
 
@@ -34,16 +40,28 @@ void open_url(const std::string& url) {
         log_error("os", "refused to open '" + url + "': only http and https addresses are opened");
         return;
     }
+    if (guard() && !guard()(url)) {
+        log_error("os", "refused to open '" + url + "': it was not asked for through the gate");
+        return;
+    }
     log_info("os", "open " + url);
     if (opener()) {
         opener()(url);
     } else {
-        xdg_open(url);
+        spawn("xdg-open", url);
     }
 }
 
 void set_url_opener(UrlOpener installed) {
     opener() = std::move(installed);
+}
+
+void set_url_guard(UrlGuard installed) {
+    guard() = std::move(installed);
+}
+
+UrlOpener program_opener(std::string program) {
+    return [program = std::move(program)](const std::string& url) { spawn(program, url); };
 }
 
 } // namespace platform::os
