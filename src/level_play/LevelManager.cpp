@@ -201,7 +201,9 @@ void LevelManager::NextStage() {
     log_event([this](Quillmoor::EventsManager& events) {
         if (has_current_stage()) {
             events.LogPhaseStartedEvent(" ", levelStages[stageIndex].stageName);
-        } else {
+        }
+        // The photo stage has nothing to win: reaching it finishes the level.
+        if (IsPlayedThrough()) {
             events.LogLevelFinishEvent(" ");
         }
     });

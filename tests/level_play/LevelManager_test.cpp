@@ -228,6 +228,17 @@ TEST_F(LevelManagerServicesTest, MilestonesAreRecordedInTheOrderTheyHappen) {
     EXPECT_EQ(analytics->events[0].parameters[0].value, world->scene_name());
 }
 
+TEST_F(LevelManagerServicesTest, ReachingALastStageWithoutGoalsFinishesTheLevel) {
+    world->create_object("Events").add_component<Quillmoor::EventsManager>();
+    build({1, 0});
+    EXPECT_FALSE(level->IsPlayedThrough());
+    win_current();
+    EXPECT_TRUE(level->IsPlayedThrough()) << "the photo stage has nothing to win";
+    EXPECT_EQ(events(), (std::vector<std::string>{"level_start", "phase_start Stage 0",
+                                                  "goal_finish Stage 0 0", "phase_finish Stage 0",
+                                                  "phase_start Stage 1", "level_finish"}));
+}
+
 TEST_F(LevelManagerServicesTest, WithoutAnEventsManagerNothingIsRecorded) {
     build({1});
     win_current();
