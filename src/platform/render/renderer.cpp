@@ -35,7 +35,7 @@ std::uint8_t to_byte(float value) {
 // Without the limit the driver queues frames, and their memory, without bound.
 constexpr std::size_t kFramesInFlight = 2;
 // The picture cache holds this many screens of pixels unless told otherwise.
-constexpr std::size_t kCachedScreens = 8;
+constexpr std::size_t kCachedScreens = 6;
 
 // The area of a convex polygon in normalised device coordinates that lies on screen.
 float area_on_screen(std::vector<Vector2> polygon) {
