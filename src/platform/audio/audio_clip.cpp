@@ -3,6 +3,7 @@
 #include "platform/files/files.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
@@ -44,6 +45,10 @@ bool starts_with(std::span<const std::uint8_t> bytes, const char* magic) {
 // Silence fed after a sound that is resampled: SDL's resampler holds back the last stretch of
 // its input for the filter, and only more input pushes it out.
 constexpr int kResamplerTailFrames = 4096;
+// Sample frames fed to a conversion stream at a time.
+constexpr std::size_t kStreamPieceFrames = 16384;
+// Room beyond the expected length for what a resampler rounds up.
+constexpr std::size_t kStreamSlackSamples = 1024;
 
 // Runs samples through one SDL audio stream into float; an empty `error` means it worked.
 std::vector<float> run_stream(const Pcm& pcm, int channels, int rate, std::string& error) {
@@ -54,15 +59,38 @@ std::vector<float> run_stream(const Pcm& pcm, int channels, int rate, std::strin
         error = SDL_GetError();
         return {};
     }
+    // Fed and drained a piece at a time, into room made for the whole result up front: a tune
+    // is megabytes, and the stream would otherwise hold a second copy of all of it.
+    const std::size_t frame_bytes =
+        SDL_AUDIO_BITSIZE(pcm.format) / 8 * static_cast<std::size_t>(pcm.channels);
+    const std::size_t piece_bytes = frame_bytes * kStreamPieceFrames;
     std::vector<float> out;
-    if (SDL_AudioStreamPut(stream, pcm.data, static_cast<int>(pcm.bytes)) == 0 &&
-        SDL_AudioStreamFlush(stream) == 0) {
-        out.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(float));
-        const int got =
-            SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(float)));
-        out.resize(got > 0 ? static_cast<std::size_t>(got) / sizeof(float) : 0);
+    out.reserve(static_cast<std::size_t>(
+                    std::ceil(static_cast<double>(pcm.bytes / frame_bytes) * rate / pcm.rate)) *
+                    static_cast<std::size_t>(channels) +
+                kStreamSlackSamples);
+    const auto drain = [&] {
+        const int available = SDL_AudioStreamAvailable(stream);
+        if (available <= 0) {
+            return;
+        }
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(available) / sizeof(float));
+        const int got = SDL_AudioStreamGet(stream, out.data() + at, available);
+        out.resize(at + (got > 0 ? static_cast<std::size_t>(got) / sizeof(float) : 0));
+    };
+    const auto* bytes = static_cast<const std::uint8_t*>(pcm.data);
+    bool fed = true;
+    for (std::size_t at = 0; fed && at < pcm.bytes; at += piece_bytes) {
+        fed = SDL_AudioStreamPut(stream, bytes + at,
+                                 static_cast<int>(std::min(piece_bytes, pcm.bytes - at))) == 0;
+        drain();
+    }
+    if (fed && SDL_AudioStreamFlush(stream) == 0) {
+        drain();
     } else {
         error = SDL_GetError();
+        out.clear();
     }
     SDL_FreeAudioStream(stream);
     return out;

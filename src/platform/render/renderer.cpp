@@ -10,6 +10,7 @@
 #include <cmath>
 #include <deque>
 #include <epoxy/gl.h>
+#include <iterator>
 #include <unordered_map>
 #include <utility>
 
@@ -34,7 +35,7 @@ std::uint8_t to_byte(float value) {
 // Without the limit the driver queues frames, and their memory, without bound.
 constexpr std::size_t kFramesInFlight = 2;
 // The picture cache holds this many screens of pixels unless told otherwise.
-constexpr std::size_t kCachedScreens = 8;
+constexpr std::size_t kCachedScreens = 6;
 
 // The area of a convex polygon in normalised device coordinates that lies on screen.
 float area_on_screen(std::vector<Vector2> polygon) {
@@ -75,6 +76,19 @@ std::pair<float, float> fraction_of_side(float lo, float hi, float start, float 
         std::swap(a, b);
     }
     return {std::max(a, 0.0f), std::min(b, 1.0f)};
+}
+
+// Whether the quad with these clip-space corners lies wholly beyond one edge of the view (or
+// behind the eye), so that nothing of it shows.
+bool outside_view(const Vector4 (&corners)[4]) {
+    const auto all = [&](auto outside) {
+        return std::all_of(std::begin(corners), std::end(corners), outside);
+    };
+    return all([](const Vector4& c) { return c.x > c.w; }) ||
+           all([](const Vector4& c) { return c.x < -c.w; }) ||
+           all([](const Vector4& c) { return c.y > c.w; }) ||
+           all([](const Vector4& c) { return c.y < -c.w; }) ||
+           all([](const Vector4& c) { return c.w <= 0; });
 }
 
 } // namespace
@@ -236,6 +250,10 @@ void Renderer::draw_quad(const QuadDraw& quad) {
     const Vector4 corners[4] = {bottom_left, bottom_left + right, bottom_left + right + up,
                                 bottom_left + up};
 
+    // What shows nothing needs no texture: an off-screen or hidden picture is not rasterised.
+    if (outside_view(corners)) {
+        return;
+    }
     // The on-screen size picks the SVG raster size; a corner behind the camera leaves it unknown.
     Vector2 screen_px{0, 0};
     if (corners[0].w > 1e-6f && corners[1].w > 1e-6f && corners[3].w > 1e-6f) {
@@ -244,8 +262,13 @@ void Renderer::draw_quad(const QuadDraw& quad) {
             return Vector2(clip) / clip.w * half_viewport;
         };
         const Vector2 origin = to_screen(corners[0]);
-        screen_px = {glm::length(to_screen(corners[1]) - origin) / std::abs(quad.uv.width),
-                     glm::length(to_screen(corners[3]) - origin) / std::abs(quad.uv.height)};
+        const float across = glm::length(to_screen(corners[1]) - origin);
+        const float along = glm::length(to_screen(corners[3]) - origin);
+        // A quad scaled to nothing (a pop-in's first frames) covers no pixel.
+        if (!(across > 0 && along > 0)) {
+            return;
+        }
+        screen_px = {across / std::abs(quad.uv.width), along / std::abs(quad.uv.height)};
     }
     const std::uint8_t tint[4] = {to_byte(quad.tint.r * quad.tint.a),
                                   to_byte(quad.tint.g * quad.tint.a),
@@ -287,11 +310,13 @@ void Renderer::draw_quad(const QuadDraw& quad) {
         }
     }
 
-    // Texture rows run from the image's top, uv from its bottom.
-    const float u0 = quad.uv.x + quad.uv.width * s0;
-    const float u1 = quad.uv.x + quad.uv.width * s1;
-    const float v0 = 1.0f - (quad.uv.y + quad.uv.height * t0);
-    const float v1 = 1.0f - (quad.uv.y + quad.uv.height * t1);
+    // Texture rows run from the image's top, uv from its bottom; the texture may hold only
+    // part of the picture.
+    const UvRect& stored = view.stored;
+    const float u0 = (quad.uv.x + quad.uv.width * s0 - stored.x) / stored.width;
+    const float u1 = (quad.uv.x + quad.uv.width * s1 - stored.x) / stored.width;
+    const float v0 = 1.0f - (quad.uv.y + quad.uv.height * t0 - stored.y) / stored.height;
+    const float v1 = 1.0f - (quad.uv.y + quad.uv.height * t1 - stored.y) / stored.height;
     const float uvs[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     detail::Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {

@@ -287,7 +287,24 @@ public:
     std::vector<std::string> lines;
 };
 
-using FrameCost = RendererTest;
+class FrameCost : public RendererTest {
+protected:
+    // A renderer of its own over the fixtures, with a picture cache of `cache_bytes`.
+    static std::unique_ptr<Renderer> renderer_with_cache(std::size_t cache_bytes) {
+        return Renderer::create(
+            *display_, {.assets_root = PIZZERIA_SOURCE_DIR "/tests/platform/render/fixtures",
+                        .raster_cache_bytes = cache_bytes});
+    }
+    // Draws one frame of `quads` with `renderer` under a pixel projection.
+    static void draw_with(Renderer& renderer, std::initializer_list<QuadDraw> quads) {
+        renderer.begin_frame({0, 0, 0, 1});
+        renderer.set_view_projection(ortho_pixels(kSize, kSize));
+        for (const QuadDraw& quad : quads) {
+            renderer.draw_quad(quad);
+        }
+        renderer.end_frame();
+    }
+};
 
 TEST_F(FrameCost, NoMoreThanTwoFramesWaitForTheGpu) {
     const SpriteId sprite = renderer_->load_sprite("circle.svg");
@@ -366,18 +383,13 @@ TEST_F(FrameCost, OnlyThePartOfAPictureThatShowsIsDrawnWhereverItLies) {
 
 TEST_F(FrameCost, ATooSmallPictureCacheStillDrawsEverythingAndSaysSoOnce) {
     LogCapture log;
-    auto renderer = Renderer::create(
-        *display_, {.assets_root = PIZZERIA_SOURCE_DIR "/tests/platform/render/fixtures",
-                    .raster_cache_bytes = 1024});
+    auto renderer = renderer_with_cache(1024);
     ASSERT_NE(renderer, nullptr);
     const SpriteId circle = renderer->load_sprite("circle.svg");
     const SpriteId quadrants = renderer->load_sprite("quadrants.svg");
     for (int i = 0; i < 4; ++i) {
-        renderer->begin_frame({0, 0, 0, 1});
-        renderer->set_view_projection(ortho_pixels(kSize, kSize));
-        renderer->draw_quad(pixel_quad(quadrants, 0, 0, 64, 32));
-        renderer->draw_quad(pixel_quad(circle, 0, 0, 64, 64));
-        renderer->end_frame();
+        draw_with(*renderer,
+                  {pixel_quad(quadrants, 0, 0, 64, 32), pixel_quad(circle, 0, 0, 64, 64)});
         const Image frame = renderer->read_pixels();
         EXPECT_EQ(pixel_at(frame, 32, 32), kWhite) << "the circle";
         EXPECT_EQ(pixel_at(frame, 4, 28), kRed) << "the top-left quadrant";
@@ -388,18 +400,14 @@ TEST_F(FrameCost, ATooSmallPictureCacheStillDrawsEverythingAndSaysSoOnce) {
 }
 
 TEST_F(FrameCost, PicturesNoLongerDrawnLeaveTheCacheOldestFirst) {
-    // Room for the circle's 41 and 46 px rasters (drawn at 40 and 45 px), not for a third.
+    // Room for the square's 41 and 46 px rasters (drawn at 40 and 45 px), not for a third; the
+    // square fills its whole picture, so its rasters keep every texel.
     const std::size_t room = (41 * 41 + 46 * 46) * 4;
-    auto renderer = Renderer::create(
-        *display_, {.assets_root = PIZZERIA_SOURCE_DIR "/tests/platform/render/fixtures",
-                    .raster_cache_bytes = room});
+    auto renderer = renderer_with_cache(room);
     ASSERT_NE(renderer, nullptr);
-    const SpriteId circle = renderer->load_sprite("circle.svg");
+    const SpriteId square = renderer->load_sprite("white_square.svg");
     auto frame_at = [&](float size) {
-        renderer->begin_frame({0, 0, 0, 1});
-        renderer->set_view_projection(ortho_pixels(kSize, kSize));
-        renderer->draw_quad(pixel_quad(circle, 0, 0, size, size));
-        renderer->end_frame();
+        draw_with(*renderer, {pixel_quad(square, 0, 0, size, size)});
         EXPECT_LE(renderer->stats().raster_bytes, room);
         return renderer->stats().rasterised;
     };
@@ -409,6 +417,70 @@ TEST_F(FrameCost, PicturesNoLongerDrawnLeaveTheCacheOldestFirst) {
     EXPECT_EQ(frame_at(34), 1) << "the 46 px raster, drawn longest ago, makes room";
     EXPECT_EQ(frame_at(40), 0);
     EXPECT_EQ(frame_at(45), 1) << "drawn again once dropped";
+}
+
+TEST_F(FrameCost, APictureChangingSizeGivesUpItsOldSizesBeforeOthersDrawnLastFrame) {
+    // Room for the quadrants and one size of the square: as the square grows, its old size has
+    // to go, not the quadrants drawn after it (which would be rasterised again every frame).
+    const std::size_t room = (64 * 32 + 46 * 46) * 4;
+    auto renderer = renderer_with_cache(room);
+    ASSERT_NE(renderer, nullptr);
+    const SpriteId quadrants = renderer->load_sprite("quadrants.svg");
+    const SpriteId square = renderer->load_sprite("white_square.svg");
+    auto frame_at = [&](float square_size) {
+        draw_with(*renderer, {pixel_quad(square, 0, 0, square_size, square_size),
+                              pixel_quad(quadrants, 0, 0, 64, 32)});
+        EXPECT_LE(renderer->stats().raster_bytes, room);
+        return renderer->stats().rasterised;
+    };
+    EXPECT_EQ(frame_at(40), 2);
+    EXPECT_EQ(frame_at(45), 1) << "the square's 41 px raster goes, the quadrants stay";
+    EXPECT_EQ(frame_at(40), 1);
+}
+
+TEST_F(FrameCost, PicturesThatShowNothingAreNotRasterised) {
+    const SpriteId circle = renderer_->load_sprite("circle.svg");
+    struct Case {
+        const char* name;
+        QuadDraw quad;
+    };
+    QuadDraw scaled_to_nothing = pixel_quad(circle, 16, 16, 32, 32);
+    scaled_to_nothing.model = glm::scale(scaled_to_nothing.model, Vector3(0, 0, 1));
+    const Case cases[] = {
+        {"left of the view", pixel_quad(circle, -40, 0, 32, 32)},
+        {"right of the view", pixel_quad(circle, kSize + 1, 0, 32, 32)},
+        {"below the view", pixel_quad(circle, 0, -40, 32, 32)},
+        {"above the view", pixel_quad(circle, 0, kSize + 1, 32, 32)},
+        {"scaled to nothing", scaled_to_nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image frame = draw_frame({c.quad});
+        EXPECT_EQ(renderer_->stats().rasterised, 0);
+        EXPECT_EQ(renderer_->stats().quads, 0);
+        EXPECT_EQ(pixel_at(frame, 32, 32), kBlack);
+    }
+    const Image frame = draw_frame({pixel_quad(circle, -16, 0, 64, 64)});
+    EXPECT_EQ(renderer_->stats().quads, 1) << "partly in view";
+    EXPECT_EQ(pixel_at(frame, 16, 32), kWhite);
+}
+
+TEST_F(FrameCost, ARasterKeepsOnlyThePartOfThePictureThatShows) {
+    // The dot is a 16 px square in a 64 px picture: its raster keeps it and a one-texel border.
+    auto renderer = renderer_with_cache(1 << 20);
+    ASSERT_NE(renderer, nullptr);
+    const SpriteId dot = renderer->load_sprite("corner_dot.svg");
+    draw_with(*renderer, {pixel_quad(dot, 0, 0, 64, 64)});
+    const Image frame = renderer->read_pixels();
+    EXPECT_EQ(renderer->stats().raster_bytes, std::size_t{18 * 18 * 4});
+    const struct {
+        int x, y;
+        Rgba colour;
+    } pixels[] = {{40, 40, kRed},   {55, 55, kRed},   {39, 48, kBlack},
+                  {56, 48, kBlack}, {48, 39, kBlack}, {48, 56, kBlack}};
+    for (const auto& p : pixels) {
+        EXPECT_EQ(pixel_at(frame, p.x, p.y), p.colour) << p.x << "," << p.y;
+    }
 }
 
 } // namespace

@@ -358,14 +358,24 @@ TextureView TextureStore::texture_for(SpriteId id, Vector2 screen_px) {
 
 void TextureStore::evict() {
     while (raster_bytes_ > raster_cache_bytes_) {
+        // Sizes of a picture already drawn at another size this frame go first: while it grows or
+        // shrinks they will not come back, whereas the pictures drawn last frame and not yet
+        // this one most likely will, and dropping those would rasterise them all again.
         Entry* oldest_entry = nullptr;
         std::map<int, Raster>::iterator oldest;
+        bool oldest_replaced = false;
         for (Entry& entry : entries_) {
+            const bool replaced =
+                std::any_of(entry.buckets.begin(), entry.buckets.end(),
+                            [&](const auto& bucket) { return bucket.second.last_used == frame_; });
             for (auto it = entry.buckets.begin(); it != entry.buckets.end(); ++it) {
                 if (it->second.last_used < frame_ &&
-                    (oldest_entry == nullptr || it->second.last_used < oldest->second.last_used)) {
+                    (oldest_entry == nullptr || replaced > oldest_replaced ||
+                     (replaced == oldest_replaced &&
+                      it->second.last_used < oldest->second.last_used))) {
                     oldest_entry = &entry;
                     oldest = it;
+                    oldest_replaced = replaced;
                 }
             }
         }
@@ -406,10 +416,22 @@ std::optional<TextureStore::Raster> TextureStore::rasterise(Entry& entry, int bu
         const int stride = cairo_image_surface_get_stride(surface);
         constexpr int kAlphaByte = std::endian::native == std::endian::little ? 3 : 0;
         const Coverage coverage = measure_coverage(data, width, height, stride, kAlphaByte);
-        const unsigned texture = upload(width, height, data, stride / 4, GL_BGRA,
-                                        GL_UNSIGNED_INT_8_8_8_8_REV, Filter::Bilinear);
-        raster = Raster{{texture, coverage.content, coverage.opaque},
-                        static_cast<std::size_t>(width) * height * 4};
+        // Only the visible part (with its one-texel border) is kept: a layer of a character,
+        // drawn on the whole character's canvas, covers a small part of it. A picture with
+        // nothing visible keeps one texel.
+        const UvRect kept =
+            coverage.content.width > 0
+                ? coverage.content
+                : UvRect{0, 0, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)};
+        const auto left = static_cast<int>(std::lround(kept.x * width));
+        const auto top = static_cast<int>(std::lround((1.0f - kept.y - kept.height) * height));
+        const int kept_width = std::max(1, static_cast<int>(std::lround(kept.width * width)));
+        const int kept_height = std::max(1, static_cast<int>(std::lround(kept.height * height)));
+        const unsigned texture = upload(
+            kept_width, kept_height, data + static_cast<std::ptrdiff_t>(top) * stride + left * 4,
+            stride / 4, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Filter::Bilinear);
+        raster = Raster{{texture, coverage.content, coverage.opaque, kept},
+                        static_cast<std::size_t>(kept_width) * kept_height * 4};
         ++rasterised_;
     } else {
         log_error(kModule, entry.origin + ": cannot render SVG (" +

@@ -21,12 +21,14 @@ namespace platform::render::detail {
 // 2048, so a raster is never much larger than what it covers and small size changes reuse it.
 int size_bucket(float needed_px);
 
-// What a quad draws with: the GL texture, the part of it that holds anything visible, and
-// whether every texel is opaque (then it needs no blending).
+// What a quad draws with: the GL texture, the part of the picture that holds anything visible,
+// whether every texel is opaque (then it needs no blending), and the part of the picture the
+// texture holds (SVG rasters keep only their visible part).
 struct TextureView {
     unsigned texture = 0; // 0: draws nothing
     UvRect content;       // normalised, origin bottom-left; empty when nothing shows
     bool opaque = false;
+    UvRect stored; // normalised like `content`
 };
 
 // The part of premultiplied RGBA8 pixels (rows from the top, `stride` bytes apart, alpha at
