@@ -51,7 +51,7 @@ public:
                 std::ofstream(root / "files" / (std::to_string(i) + part + ".png"))
                     << std::string(200 * 1024, static_cast<char>('a' + i));
             }
-            slots += (i ? "," : "") + std::string("{\"slotID\": \"s") + std::to_string(i) +
+            slots += std::string(i ? "," : "") + "{\"slotID\": \"s" + std::to_string(i) +
                      "\", \"type\": \"end_game_button\", \"iconUrl\": \"{base}/files/" +
                      std::to_string(i) + "icon.png\", \"logoUrl\": \"{base}/files/" +
                      std::to_string(i) + "logo.png\"}";

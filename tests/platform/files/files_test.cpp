@@ -110,8 +110,9 @@ TEST(ParseJson, EveryFailureIsOneErrorWithItsPlace) {
         {"", 1, 1, "syntax error"},
         {"\"unterminated", 1, 14, "syntax error"},
         {"[1] [2]", 1, 5, "syntax error"},
-        {" " + nested(100000), 1, 2 + kMaxJsonDepth, "nested more than 256 levels deep"},
-        {R"({"a": "[[[[", "b": )" + nested(300), 1, 19 + kMaxJsonDepth,
+        {std::string(" ").append(nested(100000)), 1, 2 + kMaxJsonDepth,
+         "nested more than 256 levels deep"},
+        {std::string(R"({"a": "[[[[", "b": )").append(nested(300)), 1, 19 + kMaxJsonDepth,
          "nested more than 256 levels deep"},
     };
     for (const Case& c : cases) {
