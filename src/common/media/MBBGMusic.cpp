@@ -8,6 +8,19 @@
 using namespace platform;
 
 namespace Common {
+namespace {
+
+// Ramps the music source's volume from where it is to `to`; skips writes once the source is gone.
+Routine RampVolume(MBBGMusic& music, float to, float duration) {
+    co_await Ramp(music.world(), music._ac ? music._ac->volume : 0, to, duration,
+                  [&music](float v) {
+                      if (music._ac) {
+                          music._ac->volume = v;
+                      }
+                  });
+}
+
+} // namespace
 
 void MBBGMusic::Awake() {
     auto* source = object().add_component<AudioSource>();
@@ -74,19 +87,11 @@ Routine MBBGMusic::FadeIn(float fadeDuration) {
         source->Stop();
         source->Play();
     }
-    co_await Ramp(world(), _ac ? _ac->volume : 0, MAX_VOLUME, fadeDuration, [this](float v) {
-        if (_ac) {
-            _ac->volume = v;
-        }
-    });
+    co_await RampVolume(*this, MAX_VOLUME, fadeDuration);
 }
 
 Routine MBBGMusic::FadeOut(float fadeDuration) {
-    co_await Ramp(world(), _ac ? _ac->volume : 0, 0, fadeDuration, [this](float v) {
-        if (_ac) {
-            _ac->volume = v;
-        }
-    });
+    co_await RampVolume(*this, 0, fadeDuration);
     if (AudioSource* source = _ac.get()) {
         source->Stop();
     }
