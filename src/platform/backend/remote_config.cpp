@@ -5,11 +5,11 @@
 #include "platform/engine/reflection.h"
 #include "platform/engine/settings.h"
 #include "platform/files/data_folder.h"
+#include "platform/files/files.h"
 #include "platform/web/web.h"
 
 #include <fstream>
 #include <stdexcept>
-#include <system_error>
 
 namespace platform::backend {
 namespace {
@@ -145,19 +145,8 @@ void RemoteConfig::save() const {
     if (file_.empty()) {
         return;
     }
-    const fs::path temp = file_.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << Json{{"active", active_}}.dump(1) << '\n';
-        if (!out.flush()) {
-            log_error(kModule, "cannot write " + temp.string());
-            return;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, file_, ec);
-    if (ec) {
-        log_error(kModule, "cannot write " + file_.string() + ": " + ec.message());
+    if (auto error = files::write_atomically(file_, Json{{"active", active_}}.dump(1) + "\n")) {
+        log_error(kModule, "cannot write " + file_.string() + ": " + *error);
     }
 }
 
