@@ -8,7 +8,6 @@
 #include "platform/files/files.h"
 #include "platform/web/web.h"
 
-#include <fstream>
 #include <stdexcept>
 
 namespace platform::backend {
@@ -31,11 +30,19 @@ Values read_values(const Json& doc) {
 }
 
 std::optional<Json> read_json_file(const fs::path& file) {
-    std::ifstream in(file);
-    if (!in) {
+    const files::ReadResult read = files::read_file(file, files::kMaxDataFileBytes);
+    if (!read.bytes) {
+        if (!read.missing) {
+            log_error(kModule, file.string() + " " + read.error + "; starting from defaults");
+        }
         return std::nullopt;
     }
-    Json doc = Json::parse(in, nullptr, false);
+    Json doc;
+    try {
+        doc = files::parse_json<Json>(*read.bytes);
+    } catch (const files::JsonSyntaxError&) {
+        // Reported below like any other file that does not hold an object.
+    }
     if (!doc.is_object()) {
         log_error(kModule, file.string() + ": not a remote-config file; starting from defaults");
         return std::nullopt;
