@@ -1,4 +1,5 @@
 #include "platform/appsetid/appsetid.h"
+#include "platform/files/files.h"
 
 #include <array>
 #include <cerrno>
@@ -75,18 +76,7 @@ std::string read_or_make_app_set_id(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::string id = random_uuid_v4();
-    const std::filesystem::path temporary = file.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << id << '\n';
-        out.flush();
-        if (!out) {
-            throw std::runtime_error(file.string() + ": cannot write the identifier");
-        }
-    }
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
+    if (files::write_atomically(file, id + "\n")) {
         throw std::runtime_error(file.string() + ": cannot write the identifier");
     }
     return id;

@@ -5,11 +5,10 @@
 #include "platform/engine/reflection.h"
 #include "platform/engine/settings.h"
 #include "platform/files/data_folder.h"
+#include "platform/files/files.h"
 #include "platform/web/web.h"
 
-#include <fstream>
 #include <stdexcept>
-#include <system_error>
 
 namespace platform::backend {
 namespace {
@@ -31,11 +30,19 @@ Values read_values(const Json& doc) {
 }
 
 std::optional<Json> read_json_file(const fs::path& file) {
-    std::ifstream in(file);
-    if (!in) {
+    const files::ReadResult read = files::read_file(file, files::kMaxDataFileBytes);
+    if (!read.bytes) {
+        if (!read.missing) {
+            log_error(kModule, file.string() + " " + read.error + "; starting from defaults");
+        }
         return std::nullopt;
     }
-    Json doc = Json::parse(in, nullptr, false);
+    Json doc;
+    try {
+        doc = files::parse_json<Json>(*read.bytes);
+    } catch (const files::JsonSyntaxError&) {
+        // Reported below like any other file that does not hold an object.
+    }
     if (!doc.is_object()) {
         log_error(kModule, file.string() + ": not a remote-config file; starting from defaults");
         return std::nullopt;
@@ -145,19 +152,8 @@ void RemoteConfig::save() const {
     if (file_.empty()) {
         return;
     }
-    const fs::path temp = file_.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << Json{{"active", active_}}.dump(1) << '\n';
-        if (!out.flush()) {
-            log_error(kModule, "cannot write " + temp.string());
-            return;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, file_, ec);
-    if (ec) {
-        log_error(kModule, "cannot write " + file_.string() + ": " + ec.message());
+    if (auto error = files::write_atomically(file_, Json{{"active", active_}}.dump(1) + "\n")) {
+        log_error(kModule, "cannot write " + file_.string() + ": " + *error);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread.h"
+#include "platform/files/files.h"
 #include "platform/gallery/gallery.h"
 
 #include <cerrno>
@@ -85,35 +86,6 @@ std::string numbered(const std::string& name, int n) {
 std::string temporary_name(const std::string& file_name) {
     static thread_local std::mt19937 draw{std::random_device{}()};
     return "." + file_name + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(draw());
-}
-
-std::optional<std::string> write_all(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return "cannot create " + file.string() + " (" + reason(errno) + ")";
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            const int error = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            return "cannot write " + file.string() + " (" + reason(error) + ")";
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return "cannot write " + file.string() + " (" + reason(error) + ")";
-    }
-    if (::close(fd) != 0) {
-        return "cannot write " + file.string() + " (" + reason(errno) + ")";
-    }
-    return std::nullopt;
 }
 
 // The first executable named `program` on PATH.
@@ -262,9 +234,9 @@ void DesktopGallery::pick_image(const std::string& title, const std::string& mim
 NewFileResult write_new_file(const fs::path& folder, const std::string& file_name,
                              const std::vector<std::uint8_t>& bytes) {
     const fs::path temporary = folder / temporary_name(file_name);
-    if (auto failed = write_all(temporary, bytes)) {
-        ::unlink(temporary.c_str());
-        return {{}, *failed};
+    const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (auto failed = files::write_atomically(temporary, content)) {
+        return {{}, "cannot write " + temporary.string() + " (" + *failed + ")"};
     }
     // A hard link never replaces a file that exists, so an earlier picture is never lost.
     for (int n = 1; n < 10000; ++n) {
