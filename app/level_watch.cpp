@@ -4,17 +4,6 @@
 
 #include <cstdio>
 
-void LevelWatch::complete_current_stage() {
-    LevelManager* level = LevelManager::instance.get();
-    if (!level || level->stageIndex >= static_cast<int>(level->levelStages.size())) {
-        return;
-    }
-    const auto goals = level->levelStages[level->stageIndex].goals.size();
-    for (std::size_t i = 0; i < goals; ++i) {
-        level->CompleteGoal(static_cast<int>(i));
-    }
-}
-
 void LevelWatch::after_frame(platform::World& world) {
     if (world.scene_index() != seen_scene_) {
         seen_scene_ = world.scene_index();
@@ -55,6 +44,6 @@ void LevelWatch::after_frame(platform::World& world) {
     }
     if (complete_goals_ && complete_at_ && world.time().time() >= *complete_at_) {
         complete_at_.reset();
-        complete_current_stage();
+        level->CompleteCurrentStage();
     }
 }

@@ -12,8 +12,6 @@ public:
     explicit LevelWatch(bool complete_goals) : complete_goals_(complete_goals) {}
     // Looks at the level after a frame.
     void after_frame(platform::World& world);
-    // Completes every goal of the current stage now (the window's debug key).
-    static void complete_current_stage();
     // True once a level was seen and every stage of it won.
     bool level_finished() const { return finished_; }
 

@@ -4,6 +4,7 @@
 #include "guidance/AutoPlayer.h"
 #include "guidance/InputRecorder.h"
 #include "level_play/Draggable.h"
+#include "level_play/LevelManager.h"
 #include "level_watch.h"
 #include "platform/appsetid/appsetid.h"
 #include "platform/audio/audio.h"
@@ -202,7 +203,9 @@ int run(const Options& options) {
         if (key == "escape") {
             CloseOnEscape::Escape(world);
         } else if (key == "g") {
-            LevelWatch::complete_current_stage();
+            if (LevelManager* level = LevelManager::instance.get()) {
+                level->CompleteCurrentStage();
+            }
         }
     };
     std::unique_ptr<InputScriptPlayer> script;

@@ -56,12 +56,8 @@ Summary summarise(std::vector<double> samples) {
 
 // Completes every goal of the stage that is current, as the program's developer key does.
 void complete_current_stage() {
-    LevelManager* level = LevelManager::instance.get();
-    if (!level || level->stageIndex >= static_cast<int>(level->levelStages.size())) {
-        return;
-    }
-    for (std::size_t g = 0; g < level->levelStages[level->stageIndex].goals.size(); ++g) {
-        level->CompleteGoal(static_cast<int>(g));
+    if (LevelManager* level = LevelManager::instance.get()) {
+        level->CompleteCurrentStage();
     }
 }
 

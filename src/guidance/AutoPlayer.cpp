@@ -95,9 +95,6 @@ void AutoPlayer::Update() {
     } else if (!offered && waited_ >= stageWithoutHintDelay) {
         // Nothing to show for this stage (or its hint cannot be played): it is done for the viewer.
         waited_ = 0;
-        const int goals = static_cast<int>(level->levelStages[level->stageIndex].goals.size());
-        for (int i = 0; i < goals; ++i) {
-            level->CompleteGoal(i);
-        }
+        level->CompleteCurrentStage();
     }
 }

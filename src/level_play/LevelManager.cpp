@@ -135,6 +135,16 @@ void LevelManager::CompleteGoal(int goalIndex) {
     CheckStageGoals();
 }
 
+void LevelManager::CompleteCurrentStage() {
+    if (!has_current_stage()) {
+        return;
+    }
+    const int goals = static_cast<int>(levelStages[stageIndex].goals.size());
+    for (int i = 0; i < goals; ++i) {
+        CompleteGoal(i);
+    }
+}
+
 void LevelManager::CompleteGoalWithCheck(int phaseIndex, int goalIndex) {
     if (phaseIndex == stageIndex) {
         CompleteGoal(goalIndex);

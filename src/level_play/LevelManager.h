@@ -39,6 +39,8 @@ public:
     void CompleteGoal(int goalIndex);
     // CompleteGoal(goalIndex) only while `phaseIndex` is the current stage.
     void CompleteGoalWithCheck(int phaseIndex, int goalIndex);
+    // Marks every goal of the current stage done: the stage is won as if played.
+    void CompleteCurrentStage();
     // Re-checks the current stage; with every goal met it schedules "WinStage".
     void CheckStageGoals();
     // Sets the stage index and nothing else.

@@ -50,9 +50,7 @@ protected:
     // Completes every goal of the current stage and runs until the next stage is current.
     void win_current() {
         const int before = level->stageIndex;
-        for (std::size_t g = 0; g < level->levelStages[before].goals.size(); ++g) {
-            level->CompleteGoal(static_cast<int>(g));
-        }
+        level->CompleteCurrentStage();
         world.frames(3);
         ASSERT_EQ(level->stageIndex, before + 1);
     }
@@ -72,6 +70,21 @@ TEST_F(LevelManagerTest, TwoGoalsWinOnlyWhenBothAreMetThenAdvanceAfterWinDelay) 
     EXPECT_EQ(level->stageIndex, 0) << "the advance waits for winDelay";
     world.frames(2);
     EXPECT_EQ(level->stageIndex, 1);
+}
+
+TEST_F(LevelManagerTest, CompletingTheCurrentStageMeetsAllItsGoalsAndNothingOnceWon) {
+    build({3, 1});
+    level->CompleteCurrentStage();
+    EXPECT_EQ(level->levelStages[0].goals, std::vector<bool>({true, true, true}));
+    EXPECT_FALSE(level->levelStages[1].goals[0]) << "only the current stage is completed";
+    world.frames(3);
+    EXPECT_EQ(level->stageIndex, 1);
+    level->CompleteCurrentStage();
+    world.frames(3);
+    EXPECT_EQ(level->stageIndex, 2);
+    level->CompleteCurrentStage();
+    world.frames(3);
+    EXPECT_EQ(level->stageIndex, 2) << "a won level has no current stage to complete";
 }
 
 TEST_F(LevelManagerTest, RepeatedCompletionRestartsTheWinDelay) {
