@@ -7,10 +7,10 @@
 
 namespace Common {
 
-// Makes `self` the instance unless there is one already; false when `self` is a later copy,
-// whose object is then destroyed.
+// Makes `self` the instance unless another copy is one already; false when `self` is a later
+// copy, whose object is then destroyed.
 template <class T> bool KeepFirstInstance(platform::Handle<T>& instance, T& self) {
-    if (instance) {
+    if (instance && instance.get() != &self) {
         self.world().destroy(self.object());
         return false;
     }

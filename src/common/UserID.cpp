@@ -2,6 +2,7 @@
 
 #include "common/AndroidAppSetId.h"
 #include "common/CDebug.h"
+#include "common/KeepFirstInstance.h"
 #include "platform/backend/backend.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -27,12 +28,9 @@ void UserID::_setAndroidAppSetID(const std::string& id) {
 }
 
 void UserID::Awake() {
-    if (Instance && Instance.get() != this) {
-        world().destroy(object());
+    if (!KeepFirstInstance(Instance, *this)) {
         return;
     }
-    Instance = this;
-    world().keep_across_loads(object());
     _isReady = true;
     if (const std::string stored = _androidAppSetID(); !stored.empty()) {
         platform::log_info("UserID", "AppSetID was be saved :" + stored);

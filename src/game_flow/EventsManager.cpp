@@ -1,5 +1,6 @@
 #include "game_flow/EventsManager.h"
 
+#include "common/KeepFirstInstance.h"
 #include "platform/backend/backend.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -13,12 +14,7 @@ using namespace platform;
 namespace Quillmoor {
 
 void EventsManager::Awake() {
-    if (_instance && _instance.get() != this) {
-        world().destroy(object());
-    } else {
-        _instance = this;
-        world().keep_across_loads(object());
-    }
+    Common::KeepFirstInstance(_instance, *this);
     // Each flag is set at the first start of the installation and never again; a copy that
     // removes itself still runs this, to the same effect.
     const std::pair<const char*, const char*> flags[] = {{"FIRST_SESSION_V2", "FIRST SESSION"},

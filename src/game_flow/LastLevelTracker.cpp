@@ -1,16 +1,12 @@
 #include "game_flow/LastLevelTracker.h"
 
+#include "common/KeepFirstInstance.h"
 #include "platform/engine/world.h"
 
 using namespace platform;
 
 void LastLevelTracker::Awake() {
-    if (Instance && Instance.get() != this) {
-        world().destroy(object());
-        return;
-    }
-    Instance = this;
-    world().keep_across_loads(object());
+    Common::KeepFirstInstance(Instance, *this);
 }
 
 void LastLevelTracker::Reflect(TypeBuilder<LastLevelTracker>& t) {

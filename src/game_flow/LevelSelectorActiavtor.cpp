@@ -1,17 +1,13 @@
 #include "game_flow/LevelSelectorActiavtor.h"
 
+#include "common/KeepFirstInstance.h"
 #include "game_flow/StartMenu.h"
 #include "platform/engine/world.h"
 
 using namespace platform;
 
 void LevelSelectorActiavtor::Awake() {
-    if (Instance && Instance.get() != this) {
-        world().destroy(object());
-        return;
-    }
-    Instance = this;
-    world().keep_across_loads(object());
+    Common::KeepFirstInstance(Instance, *this);
 }
 
 void LevelSelectorActiavtor::Update() {
