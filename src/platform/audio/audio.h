@@ -169,7 +169,7 @@ private:
     static void device_callback(void* self, std::uint8_t* stream, int bytes);
     void open_device();
     void apply_sources();
-    // Mixes without a device and hands the block to the tap.
+    // Mixes the next block of samples into `out` and hands it to the tap.
     void mix_chunk(std::span<float> out);
 
     World& world_;

@@ -87,12 +87,8 @@ void AudioSystem::open_device() {
 void AudioSystem::device_callback(void* self, std::uint8_t* stream, int bytes) {
     // SDL holds the device lock while it calls us.
     auto& system = *static_cast<AudioSystem*>(self);
-    const std::span out(reinterpret_cast<float*>(stream),
-                        static_cast<std::size_t>(bytes) / sizeof(float));
-    system.mixer_->mix(out);
-    if (system.tap_) {
-        system.tap_(out);
-    }
+    system.mix_chunk(
+        {reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float)});
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::clip(const std::string& path) {

@@ -11,9 +11,12 @@ std::uint32_t Random::bits() {
     return static_cast<std::uint32_t>(engine_());
 }
 
+float unit_float(std::uint32_t bits) {
+    return static_cast<float>(bits >> 8) * (1.0f / 16777216.0f);
+}
+
 float Random::value() {
-    // 24 random bits make every float in [0, 1) equally likely, the same on every library.
-    return static_cast<float>(bits() >> 8) * (1.0f / 16777216.0f);
+    return unit_float(bits());
 }
 
 int Random::range(int min, int max) {

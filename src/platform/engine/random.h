@@ -25,6 +25,10 @@ private:
     std::mt19937 engine_{std::random_device{}()};
 };
 
+// A uniform float in [0, 1) from 32 random bits: the top 24 make every float in the range
+// equally likely, the same on every library.
+float unit_float(std::uint32_t bits);
+
 // The random source of this run.
 Random& random_source();
 

@@ -186,7 +186,7 @@ struct RendererConfig {
     std::filesystem::path assets_root; // relative sprite and image paths start here
     // SVG rasters beyond this many bytes are dropped, least recently drawn first (a frame's
     // own pictures stay until the frame is drawn, so a smaller limit only costs rasterising
-    // again). 0: eight screens of the drawable's current size.
+    // again). 0: six screens of the drawable's current size.
     std::size_t raster_cache_bytes = 0;
     // Frames wait for the GPU through fences; false finishes every frame instead, as happens
     // when the driver cannot make fences.

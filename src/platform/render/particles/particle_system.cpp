@@ -100,8 +100,7 @@ void clamp_setting(const Object& object, std::string_view field, float& value, f
 template <class Key>
 void sort_keys(const Object& object, std::string_view field, std::vector<Key>& keys) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        clamp_setting(object, std::string(field) + index_part(i) + ".time", keys[i].time,
-                      0, 1);
+        clamp_setting(object, std::string(field) + index_part(i) + ".time", keys[i].time, 0, 1);
     }
     auto by_time = [](const Key& a, const Key& b) { return a.time < b.time; };
     if (!std::is_sorted(keys.begin(), keys.end(), by_time)) {
@@ -271,8 +270,7 @@ float ParticleSystem::unit() {
         live_.random.seed(seed != 0 ? seed : random_source().bits());
         live_.seeded = true;
     }
-    // 24 random bits make every float in [0, 1) equally likely, the same on every library.
-    return static_cast<float>(live_.random() >> 8) * (1.0f / 16777216.0f);
+    return unit_float(static_cast<std::uint32_t>(live_.random()));
 }
 
 float ParticleSystem::pick(const FloatRange& range) {
