@@ -1,8 +1,8 @@
 #include "common/JsonHelper.h"
-#include "game_flow/MainCamera.h"
 #include "guidance/HintManager.h"
 #include "guidance/InputRecordReplayer.h"
 #include "guidance/InputRecorder.h"
+#include "level_play/drag_test_support.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
 #include "test_world.h"
@@ -21,12 +21,7 @@ namespace {
 class GuidanceTest : public testing::Test {
 public:
     GuidanceTest() {
-        world->screen() = {1280, 720};
-        Object& cam = world->create_object("Camera");
-        cam.transform().set_position({0, 0, -10});
-        camera = cam.add_component<Camera>();
-        cam.add_component<MainCamera>();
-        Draggable::previousDraggable.reset();
+        camera = level_play_testing::add_drag_camera(*world);
 
         Object& holder = world->create_object("FlourHolder");
         holder.transform().set_position({-3, 0, 0});

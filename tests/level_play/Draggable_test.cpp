@@ -1,7 +1,7 @@
 #include "common/media/VibrationManager.h"
 #include "common/media/media_test_support.h"
-#include "game_flow/MainCamera.h"
 #include "level_play/Draggable.h"
+#include "level_play/drag_test_support.h"
 #include "platform/input/input.h"
 #include "test_world.h"
 
@@ -19,14 +19,7 @@ namespace {
 // and their silhouettes; frames of 1/60 s.
 class DraggableTest : public testing::Test {
 protected:
-    DraggableTest() {
-        world->screen() = {1280, 720};
-        Object& cam = world->create_object("Camera");
-        cam.transform().set_position({0, 0, -10});
-        camera = cam.add_component<Camera>();
-        cam.add_component<MainCamera>();
-        Draggable::previousDraggable.reset();
-    }
+    DraggableTest() { camera = level_play_testing::add_drag_camera(*world); }
 
     struct Item {
         Draggable* drag;
