@@ -1,6 +1,6 @@
 #include "level_watch.h"
 
-#include "level_play/LevelManager.h"
+#include "level_play/stages/LevelManager.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 
 #include "game_flow/QMSceneManager.h"
 #include "guidance/InputRecordReplayer.h"
-#include "level_play/LevelManager.h"
+#include "level_play/stages/LevelManager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"

@@ -3,7 +3,7 @@
 // "Hint" animation, the character's hint, a sound and a haptic). Any press ends it.
 #pragma once
 
-#include "level_play/Draggable.h"
+#include "level_play/dragging/Draggable.h"
 #include "platform/engine/reflection.h"
 #include "platform/render/scene/sprite_renderer.h"
 

@@ -3,7 +3,7 @@
 #include "common/media/AudioManager.h"
 #include "game_flow/MainCamera.h"
 #include "game_flow/ThemeManager.h"
-#include "level_play/LevelManager.h"
+#include "level_play/stages/LevelManager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "guidance/RecordChunk.h"
-#include "level_play/Draggable.h"
-#include "level_play/TriggerProgress.h"
+#include "level_play/dragging/Draggable.h"
+#include "level_play/eating_progress/TriggerProgress.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/routine.h"
 #include "platform/tween/tween.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "guidance/RecordChunk.h"
-#include "level_play/Draggable.h"
+#include "level_play/dragging/Draggable.h"
 #include "platform/engine/reflection.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "guidance/OnBoarding.h"
 
-#include "level_play/LevelManager.h"
+#include "level_play/stages/LevelManager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/prefs/prefs.h"

@@ -4,8 +4,8 @@
 // Once the ninth stage is won the hand never shows again ("ONBOARDINGFINISHED").
 #pragma once
 
-#include "level_play/Draggable.h"
-#include "level_play/FillAndSpill.h"
+#include "level_play/dragging/Draggable.h"
+#include "level_play/pouring/FillAndSpill.h"
 #include "platform/animator/animator.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/routine.h"

@@ -2,7 +2,7 @@
 #include "guidance/HintManager.h"
 #include "guidance/InputRecordReplayer.h"
 #include "guidance/InputRecorder.h"
-#include "level_play/drag_test_support.h"
+#include "level_play/dragging/drag_test_support.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
 #include "test_world.h"

@@ -1,5 +1,5 @@
 #include "guidance/OnBoarding.h"
-#include "level_play/LevelManager.h"
+#include "level_play/stages/LevelManager.h"
 #include "platform/prefs/prefs.h"
 #include "test_world.h"
 

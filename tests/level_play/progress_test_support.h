@@ -2,7 +2,7 @@
 // progress bar built from the game's controller, and fixture controllers copied into a test world.
 #pragma once
 
-#include "level_play/ProgressBar.h"
+#include "level_play/eating_progress/ProgressBar.h"
 #include "platform/engine/action_list.h"
 #include "platform/engine/reflection.h"
 #include "test_world.h"

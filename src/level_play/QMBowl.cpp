@@ -1,3 +1,0 @@
-#include "level_play/QMBowl.h"
-
-REGISTER_COMPONENT(QMBowl);

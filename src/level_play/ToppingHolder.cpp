@@ -1,3 +1,0 @@
-#include "level_play/ToppingHolder.h"
-
-REGISTER_COMPONENT(ToppingHolder);

@@ -1,0 +1,3 @@
+#include "level_play/pouring/QMBowl.h"
+
+REGISTER_COMPONENT(QMBowl);

@@ -1,0 +1,3 @@
+#include "level_play/toppings/ToppingHolder.h"
+
+REGISTER_COMPONENT(ToppingHolder);
