@@ -38,7 +38,9 @@ void Shadow::LateUpdate() {
     const float lift = std::clamp((at.y - initialPosition.y) * 0.1f, 0.0f, 100.0f);
     self->set_local_scale((lift * 0.5f + 1) * initialScale);
     if (!fading_) {
-        const float alpha = std::clamp(0.4f - lift, 0.0f, 1.0f);
+        // A prop that is put away (poured into the bowl, eaten) leaves no shadow behind.
+        const float alpha =
+            target->object().active_in_hierarchy() ? std::clamp(0.4f - lift, 0.0f, 1.0f) : 0.0f;
         auto set_alpha = [alpha](SpriteRenderer* sprite) {
             if (sprite) {
                 sprite->color.a = alpha;

@@ -1,5 +1,6 @@
 // A drop shadow under a prop: it stays on the ground when the prop is lifted, growing and
-// fading with the height, so a carried item reads as off the table.
+// fading with the height, so a carried item reads as off the table. It is not drawn while the
+// prop is inactive.
 #pragma once
 
 #include "platform/engine/reflection.h"

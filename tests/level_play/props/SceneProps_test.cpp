@@ -78,6 +78,14 @@ TEST_F(ScenePropsTest, TopDownShadowFollowsAPropOnTheGround) {
     EXPECT_EQ(rig.shadow->transform().position(), Vector3(2, 0, 1));
 }
 
+TEST_F(ScenePropsTest, APutAwayPropLeavesNoShadow) {
+    ShadowRig rig(*world);
+    world.frames(1);
+    rig.prop->set_active(false);
+    world.frames(1);
+    EXPECT_FLOAT_EQ(rig.sprite->color.a, 0);
+}
+
 TEST_F(ScenePropsTest, AFadedShadowStaysFadedWhileThePropMoves) {
     ShadowRig rig(*world);
     world.frames(1);
