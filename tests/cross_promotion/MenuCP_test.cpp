@@ -232,9 +232,9 @@ TEST_F(MenuCPTest, EscapeClosesTheOpenPopup) {
 }
 
 TEST_F(MenuCPTest, ASecondPopupRemovesItself) {
-    Object& second = world.instantiate(*world.load_template("MenuCPLandscape"));
+    const Handle<Object> second(&world.instantiate(*world.load_template("MenuCPLandscape")));
     frames(1);
-    EXPECT_TRUE(second.destroy_pending() || !second.live());
+    EXPECT_FALSE(second);
     EXPECT_EQ(MenuCP::Instance.get(), popup);
 }
 

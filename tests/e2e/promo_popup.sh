@@ -1,5 +1,5 @@
 # The menu's promotion pop-up against the reference server, sourced by tests/e2e/run after
-# promo.sh (start_server, stop_server) and gate.sh (the opener recorder, key_pos). A first run
+# promo.sh (start_server, stop_server) and gate.sh (the opener recorder, press_keys). A first run
 # fetches the slots and their media; each case then opens the pop-up from the menu's button,
 # taps a promotion and answers the gate.
 
@@ -16,12 +16,7 @@ popup_script() {
     none) return ;;
     esac
     printf 'at 2.6 down\nat 2.7 up\n'
-    local t=35 k
-    for k in "$@"; do
-        printf 'at %d.%d move %s\nat %d.%d down\nat %d.%d up\n' $((t / 10)) $((t % 10)) "$(key_pos "$k")" \
-            $(((t + 1) / 10)) $(((t + 1) % 10)) $(((t + 2) / 10)) $(((t + 2) % 10))
-        t=$((t + 3))
-    done
+    press_keys 35 "$@"
 }
 # Runs one case: name, control, keys...; the log is $work/popup-<name>.txt.
 popup_run() {
@@ -76,3 +71,11 @@ stop_server
 "$game" --headless --width 960 --height 540 --input "$work/popup-shown.input" --frames 200 \
     --data-dir "$work/popup-first-start" --screenshot "$work/popup-first.png" >"$work/popup-first.txt" 2>&1
 check "the first start opens no pop-up" bash -c "! grep -q 'menu pop-up opened' '$work/popup-first.txt'"
+
+# Nothing the game sent names the device beyond the app-set identifier: the slot request carries
+# exactly it, and no request carries a header that could (an agent, cookies, a referrer).
+check "the slot request's user id is the app-set identifier" \
+    grep -q "\"userId\":\"$(cat "$popup_data/app-set-id")\"" "$root/requests.log"
+check "the server notes the headers of each request" grep -q '"headers":\["Accept"' "$root/requests.log"
+check "no request names the program or carries cookies" \
+    bash -c "! grep -qiE '\"(User-Agent|Cookie|Referer|X-[^\"]*)\"' '$root/requests.log'"

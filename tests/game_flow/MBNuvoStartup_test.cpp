@@ -76,10 +76,10 @@ TEST_F(StartupTest, RunsOncePerRunAndTheDataHoldsItsDefaults) {
     MBNuvoStartup& first = place(EScreenOrientation::LANDSCAPE);
     frames(3);
     EXPECT_EQ(Nuvo::CPData::PopupGameButtons.at(0).AnalyticsName, "default_ppb");
-    MBNuvoStartup& second = place(EScreenOrientation::PORTRAIT);
+    const Handle<Object> second(&place(EScreenOrientation::PORTRAIT).object());
     frames(3);
     EXPECT_EQ(MBNuvoStartup::instance.get(), &first);
-    EXPECT_FALSE(second.object().live());
+    EXPECT_FALSE(second);
     EXPECT_EQ(backend->environments.size(), 1u);
     EXPECT_EQ(world.find_components<Nuvo::MenuCP>().size(), 1u);
 }
