@@ -2,6 +2,7 @@
 
 #include "common/CDebug.h"
 #include "common/CommonUtils.h"
+#include "cross_promotion/CPUtils.h"
 #include "platform/engine/log.h"
 #include "platform/engine/settings.h"
 #include "platform/files/data_folder.h"
@@ -21,18 +22,17 @@ constexpr std::string_view kModule = "CPData";
 // Real seconds before a download that found no network is tried again.
 constexpr double kDownloadRetrySeconds = 10;
 
-// The analytics name of a slot in a place.
-std::string slot_name(const std::string& slotID, std::string_view kind) {
-    if (kind == CPServer::POPUP_VIDEO) {
-        return slotID + "_ppv";
+// A slot the player could not use: no store page to open, or a picture it has no address for.
+// It is passed over with one line, never shown broken.
+bool unusable(const CPServer::CPResponceSlot& slot, const std::vector<std::string>& media) {
+    const bool no_media =
+        std::any_of(media.begin(), media.end(), [](const std::string& m) { return m.empty(); });
+    if (no_media || !CPUtils::IsBundleId(slot.googlePlayBundleId)) {
+        log_warning(kModule, "slot " + slot.slotID + " skipped: " +
+                                 (no_media ? "a picture has no address" : "no store bundle id"));
+        return true;
     }
-    if (kind == CPServer::POPUP_BIG_IMAGE) {
-        return slotID + "_ppbi";
-    }
-    if (kind == CPServer::END_GAME_BUTTON) {
-        return slotID + "_egb";
-    }
-    return slotID + "_ppb";
+    return false;
 }
 
 // The permanent slots of a kind in the server's order, then the others shuffled.
@@ -210,8 +210,10 @@ void CPData::_updateSlotsWidthServerData(const std::vector<CPResponceSlot>& slot
 
 void CPData::_updatePopupVideo(const std::vector<CPResponceSlot>& slots) {
     for (const CPResponceSlot* slot : candidates(slots, CPServer::POPUP_VIDEO)) {
-        if (_checkFileExistLocalOrDownloadIt({slot->videoUrl})) {
-            VideoData = CPVideoData{.AnalyticsName = slot_name(slot->slotID, CPServer::POPUP_VIDEO),
+        if (!unusable(*slot, {slot->videoUrl}) &&
+            _checkFileExistLocalOrDownloadIt({slot->videoUrl})) {
+            VideoData = CPVideoData{.AnalyticsName = CPUtils::Analytics::GetSlotName(
+                                        slot->slotID, CPServer::POPUP_VIDEO),
                                     .GooglePlayBundleId = slot->googlePlayBundleId,
                                     .AppleStoreGameID = slot->appleStoreGameID,
                                     .LocalURL = _getLocalFileName(slot->videoUrl).string()};
@@ -234,14 +236,16 @@ void CPData::_updateSlotsButtons(const std::vector<CPResponceSlot>& slots, std::
             std::find(ignore->begin(), ignore->end(), slot->googlePlayBundleId) != ignore->end()) {
             continue;
         }
-        if (!_checkFileExistLocalOrDownloadIt({slot->logoUrl, slot->iconUrl})) {
+        if (unusable(*slot, {slot->logoUrl, slot->iconUrl}) ||
+            !_checkFileExistLocalOrDownloadIt({slot->logoUrl, slot->iconUrl})) {
             continue;
         }
-        target[p++] = CPButtonData{.AnalyticsName = slot_name(slot->slotID, kind),
-                                   .GooglePlayBundleId = slot->googlePlayBundleId,
-                                   .AppleStoreGameID = slot->appleStoreGameID,
-                                   .IconUrlPath = slot->iconUrl,
-                                   .LogoUrlPath = slot->logoUrl};
+        target[p++] =
+            CPButtonData{.AnalyticsName = CPUtils::Analytics::GetSlotName(slot->slotID, kind),
+                         .GooglePlayBundleId = slot->googlePlayBundleId,
+                         .AppleStoreGameID = slot->appleStoreGameID,
+                         .IconUrlPath = slot->iconUrl,
+                         .LogoUrlPath = slot->logoUrl};
     }
     for (std::size_t i = 0; p < count; ++p, ++i) {
         target[p] = defaults[i];

@@ -2,6 +2,7 @@
 
 #include "common/KeepFirstInstance.h"
 #include "cross_promotion/CPData.h"
+#include "gate/NuvoHelper.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
 #include "platform/os/url_opener.h"
@@ -30,11 +31,14 @@ void DownloadAllGamesPopup::SetIsShown(bool shouldShow) {
 }
 
 void DownloadAllGamesPopup::OpenDownloadLink() {
-    os::open_url(Nuvo::CPData::DownloadAllData.GooglePlayLink);
+    // The link is read once the gate is passed, so an answer that arrived meanwhile is used.
+    Nuvo::NuvoHelper::OpenAgeVerifyMiddleWare(
+        [] { os::open_url(Nuvo::CPData::DownloadAllData.GooglePlayLink); });
 }
 
 void DownloadAllGamesPopup::OpenNativeWindow(const std::string&) {
-    os::open_url(settings().get<std::string>("cp.developerPageLink", ""));
+    Nuvo::NuvoHelper::OpenAgeVerifyMiddleWare(
+        [] { os::open_url(settings().get<std::string>("cp.developerPageLink", "")); });
 }
 
 void DownloadAllGamesPopup::Reflect(TypeBuilder<DownloadAllGamesPopup>& t) {

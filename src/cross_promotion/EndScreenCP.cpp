@@ -1,6 +1,8 @@
 #include "cross_promotion/EndScreenCP.h"
 
 #include "common/QMBackendFixer.h"
+#include "cross_promotion/CPUtils.h"
+#include "gate/NuvoHelper.h"
 #include "platform/backend/backend.h"
 #include "platform/engine/log.h"
 #include "platform/engine/settings.h"
@@ -63,7 +65,7 @@ void EndScreenCP::PlayClickSound() {}
 
 void EndScreenCP::GoToURLByBundleId(const std::string& bundleId) {
     if (auto it = LinkByBundleId.find(bundleId); it != LinkByBundleId.end()) {
-        os::open_url(it->second);
+        Nuvo::NuvoHelper::OpenAgeVerifyMiddleWare([link = it->second] { os::open_url(link); });
     }
 }
 
@@ -77,7 +79,9 @@ void EndScreenCP::OpenNativeWindow(const std::string& bundleId) {
     if (id == GameIdByBundleId.end()) {
         return;
     }
-    os::open_url(settings().get<std::string>("cp.androidStorePagePrefix", "") + bundleId);
+    if (std::string page = Nuvo::CPUtils::StorePageAddress(bundleId); !page.empty()) {
+        Nuvo::NuvoHelper::OpenAgeVerifyMiddleWare([page] { os::open_url(page); });
+    }
 }
 
 void EndScreenCP::Reflect(TypeBuilder<EndScreenCP>& t) {

@@ -7,6 +7,12 @@
 
 using namespace platform;
 
+void EndScreenCanvas::Awake() {
+    for (Nuvo::MBCPButton* button : object().get_components_in_children<Nuvo::MBCPButton>(true)) {
+        mbCPButtons.emplace_back(button);
+    }
+}
+
 void EndScreenCanvas::Start() {
     if (instance && instance.get() != this) {
         world().destroy(object());
@@ -44,6 +50,11 @@ std::string EndScreenCanvas::show_first_other(const std::vector<Handle<LevelObje
 }
 
 void EndScreenCanvas::WakeUpFunction() {
+    for (const auto& button : mbCPButtons) {
+        if (button) {
+            button->UpdateBeforeDisplay();
+        }
+    }
     if (Object* content = container.get()) {
         content->set_active(true);
     }

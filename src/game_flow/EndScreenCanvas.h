@@ -1,7 +1,9 @@
 // The end screen of a level: hidden until the picture of the pizza is taken, then it shows its
-// content and one suggested level per slot, picked at random and never the level just played.
+// content, the sibling apps' promotion buttons and one suggested level per slot, picked at
+// random and never the level just played.
 #pragma once
 
+#include "cross_promotion/MBCPButton.h"
 #include "game_flow/LevelObject.h"
 #include "platform/engine/reflection.h"
 
@@ -17,12 +19,15 @@ public:
     // Candidate tiles of the two suggestion slots; a tile's object name is its level's name.
     std::vector<platform::Handle<LevelObject>> firstLevelsColumns;
     std::vector<platform::Handle<LevelObject>> secondLevelsColumns;
+    // Every promotion button below the screen, inactive ones included (collected at creation).
+    std::vector<platform::Handle<Nuvo::MBCPButton>> mbCPButtons;
 
     // Reveals the screen after wakeUpDelay (called once the picture is taken).
     void WakeUp();
-    // The reveal: content on, one random other level per slot.
+    // The reveal: promotion buttons refreshed, content on, one random other level per slot.
     void WakeUpFunction();
 
+    void Awake() override;
     void Start() override;
     static void Reflect(platform::TypeBuilder<EndScreenCanvas>& t);
 

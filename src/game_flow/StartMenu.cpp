@@ -63,6 +63,10 @@ void StartMenu::Start() {
     }
 }
 
+bool StartMenu::HasPlayed() {
+    return prefs::preferences().get_int(first_time_key, 1) == 0;
+}
+
 void StartMenu::OnPlay() {
     // The button stays locked from the first press on, so a second press cannot start a
     // second way out of the menu while the first is under way.

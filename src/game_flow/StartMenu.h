@@ -41,6 +41,8 @@ public:
     void StartOriginalTheme();
     // Plays the menu's closing animation.
     void CloseMenu();
+    // Whether Play was pressed before in this installation: the child has played a level.
+    static bool HasPlayed();
 
     void Awake() override;
     void Start() override;

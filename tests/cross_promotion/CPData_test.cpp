@@ -140,6 +140,24 @@ TEST_F(CPDataTest, ThePopupNeverShowsAButtonForTheAppOfItsVideo) {
     EXPECT_THAT(names(CPData::PopupGameButtons), ElementsAre("other_ppb", "pop0"));
 }
 
+TEST_F(CPDataTest, ASlotWithoutAStorePageOrAPictureAddressIsSkippedAndNothingIsFetchedForIt) {
+    init();
+    auto no_icon = slot("noicon", CPServer::END_GAME_BUTTON, "com.noicon", true);
+    no_icon.iconUrl.clear();
+    std::vector slots{slot("noid", CPServer::END_GAME_BUTTON, "", true),
+                      slot("query", CPServer::END_GAME_BUTTON, "com.x&y=1", true),
+                      slot("dots", CPServer::END_GAME_BUTTON, "com..x", true),
+                      no_icon,
+                      slot("vid", CPServer::POPUP_VIDEO, "com.vid/../x", true),
+                      slot("good", CPServer::END_GAME_BUTTON, "com.good")};
+    cache(no_icon.logoUrl);
+    cache_all(slots.back());
+    CPData::UpdateDataFromServer(slots);
+    EXPECT_THAT(names(CPData::EndGameButtons), ElementsAre("good_egb", "end0", "end1"));
+    EXPECT_EQ(CPData::VideoData.AnalyticsName, "video0");
+    EXPECT_TRUE(web->sent.empty());
+}
+
 TEST_F(CPDataTest, ASlotWaitsForItsMissingIconAndIsPlacedOnceItArrives) {
     init();
     const auto s = slot("late", CPServer::END_GAME_BUTTON, "com.late", true);

@@ -2,6 +2,7 @@
 #include "cross_promotion/CPData.h"
 #include "cross_promotion/DownloadAllGamesPopup.h"
 #include "cross_promotion/EndScreenCP.h"
+#include "gate/gate_test_support.h"
 #include "platform/backend/fake_backend.h"
 #include "platform/engine/settings.h"
 #include "platform/os/url_opener.h"
@@ -14,6 +15,7 @@ using namespace platform;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing_support::LogCapture;
+using testing_support::TestGate;
 using testing_support::TestWorld;
 
 namespace {
@@ -63,10 +65,16 @@ TEST_F(PromotionPanelsTest, EndScreenTilesShowTheChosenAppsAndLeadToTheirPages) 
     EXPECT_EQ(panel->GameIdByBundleId.at("com.c"), "3");
     EXPECT_FALSE(panel->LinkByBundleId.contains("com.c")) << "only as many links as given";
 
+    TestGate gate(*world);
+    world.frames(1);
     panel->GoToURLByBundleId("com.b");
-    panel->GoToURLByBundleId("com.unknown");
+    EXPECT_THAT(opened, IsEmpty()) << "nothing leaves before the gate is passed";
+    gate.answer("1980");
     panel->OpenNativeWindow("com.a");
+    gate.answer("1980");
+    panel->GoToURLByBundleId("com.unknown");
     panel->OpenNativeWindow("com.unknown");
+    EXPECT_FALSE(gate.gate->IsOpen()) << "an app without a page opens no gate";
     EXPECT_THAT(opened, ElementsAre("https://s/2", "https://play/details?id=com.a"));
 }
 
@@ -86,11 +94,18 @@ TEST_F(PromotionPanelsTest, ATileClickIsCountedOnlyWhileTheBackendIsReady) {
 
 TEST_F(PromotionPanelsTest, TheDownloadAllPopupOpensTheCurrentLinkAndOnlyHttpAddresses) {
     auto* popup = world->create_object("Popup").add_component<DownloadAllGamesPopup>();
-    Nuvo::CPData::DownloadAllData.GooglePlayLink = "https://play/all";
+    TestGate gate(*world);
+    world.frames(1);
     popup->OpenDownloadLink();
+    // The link in force when the gate is passed is the one opened.
+    Nuvo::CPData::DownloadAllData.GooglePlayLink = "https://play/all";
+    gate.answer("1980");
     popup->OpenNativeWindow("com.a");
+    EXPECT_THAT(opened, ElementsAre("https://play/all")) << "the developer page waits for the gate";
+    gate.answer("1980");
     Nuvo::CPData::DownloadAllData.GooglePlayLink = "javascript:alert(1)";
     popup->OpenDownloadLink();
+    gate.answer("1980");
     EXPECT_THAT(opened, ElementsAre("https://play/all", "https://play/dev"));
     EXPECT_EQ(log.errors.size(), 1u);
 

@@ -18,6 +18,16 @@ key_pos() {
     0) echo "651 155" ;; ok) echo "751 155" ;; close) echo "855 476" ;;
     esac
 }
+# Input lines pressing the gate keys named after $1, one every 0.3 s from $1 tenths of a second.
+press_keys() {
+    local t=$1 k
+    shift
+    for k in "$@"; do
+        printf 'at %d.%d move %s\nat %d.%d down\nat %d.%d up\n' $((t / 10)) $((t % 10)) "$(key_pos "$k")" \
+            $(((t + 1) / 10)) $(((t + 1) % 10)) $(((t + 2) / 10)) $(((t + 2) % 10))
+        t=$((t + 3))
+    done
+}
 # An input script: the settings gear, then the legal button $1 ("privacy" or "terms"), then the
 # keys named in the remaining arguments, one every 0.3 s.
 gate_script() {
@@ -26,12 +36,7 @@ gate_script() {
     printf 'at 0.5 move 905 485\nat 0.6 down\nat 0.7 up\n'
     if [ "$link" = privacy ]; then printf 'at 1.5 move 490 175\n'; else printf 'at 1.5 move 615 175\n'; fi
     printf 'at 1.6 down\nat 1.7 up\n'
-    local t=25 k
-    for k in "$@"; do
-        printf 'at %d.%d move %s\nat %d.%d down\nat %d.%d up\n' $((t / 10)) $((t % 10)) "$(key_pos "$k")" \
-            $(((t + 1) / 10)) $(((t + 1) % 10)) $(((t + 2) / 10)) $(((t + 2) % 10))
-        t=$((t + 3))
-    done
+    press_keys 25 "$@"
 }
 # Runs one gate case: name, link, keys...; leaves the log in $work/gate-<name>.txt.
 gate_run() {

@@ -62,7 +62,13 @@ cp "$data/prefs.json" "$work/promo1-prefs-before.json"
 play_menu "$data" 300 >"$work/promo2.txt" 2>&1
 check "the next start sends the stored fingerprint" grep -q "\"existMD5\":\"$md5\"" "$root/requests.log"
 check "cached media are not fetched again" test "$(grep -c '"path":"/files/' "$root/requests.log")" -eq 0
-check "an unchanged list changes no preference" cmp -s "$data/prefs.json" "$work/promo1-prefs-before.json"
+# (The run counter counts every start.)
+check "an unchanged list changes no other preference" python3 -c '
+import json, sys
+a, b = (json.load(open(f)) for f in sys.argv[1:])
+for prefs in (a, b):
+    prefs.get("ints", {}).pop("cmb_ud_Sessions", None)
+sys.exit(a != b)' "$data/prefs.json" "$work/promo1-prefs-before.json"
 
 # The server stops naming the zoo: its media are removed, an unfinished download is kept.
 python3 - "$root/slots.json" <<'PY'

@@ -1,4 +1,5 @@
 #include "common/RandomSource.h"
+#include "cross_promotion/CPData.h"
 #include "game_flow/EndScreenCanvas.h"
 #include "game_flow/EndScreenPicker.h"
 #include "game_flow/ThemeManager.h"
@@ -146,6 +147,32 @@ TEST_F(EndScreen, WakeUpRevealsAfterItsDelay) {
     EXPECT_FALSE(content->active_self());
     world.frames(2);
     EXPECT_TRUE(content->active_self());
+}
+
+TEST(EndScreenPromotions, TheRevealShowsTheChosenAppsOnTheButtonsOfTheScreen) {
+    TestWorld world;
+    Nuvo::CPData::EndGameButtons = {{.Icon = "sprites/a.svg", .GooglePlayBundleId = "com.a"},
+                                    {.Icon = "sprites/b.svg", .GooglePlayBundleId = "com.b"}};
+    Object& root = world->create_object("EndScreen");
+    root.set_active(false);
+    auto* end = root.add_component<EndScreenCanvas>();
+    Object& content = world->create_object("Content", &root);
+    content.set_active(false);
+    end->container = &content;
+    std::vector<Image*> icons;
+    for (int i = 0; i < 2; ++i) {
+        Object& button = world->create_object("Promotion", &content);
+        auto* promo = button.add_component<Nuvo::MBCPButton>();
+        promo->_cpType = Nuvo::ECPButtonType::Endgame;
+        promo->_idx = i;
+        icons.push_back(world->create_object("Icon", &button).add_component<Image>());
+    }
+    root.set_active(true);
+    ASSERT_EQ(end->mbCPButtons.size(), 2u) << "inactive buttons are collected too";
+    end->WakeUpFunction();
+    EXPECT_EQ(icons[0]->sprite, "sprites/a.svg");
+    EXPECT_EQ(icons[1]->sprite, "sprites/b.svg");
+    Nuvo::CPData::Reset();
 }
 
 TEST(EndScreenPickerTest, PicksTheLayoutByTheScreensShape) {

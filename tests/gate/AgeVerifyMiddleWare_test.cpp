@@ -18,20 +18,6 @@ class GateTest : public testing::Test {
 protected:
     GateTest() {
         GateEnvironment::set_year(2025);
-        Object& holder = world->create_object("Gate");
-        holder.set_active(false);
-        gate = holder.add_component<AgeVerifyMiddleWare>();
-        panel = &world->create_object("Panel");
-        panel->set_active(false);
-        input = world->create_object("Input").add_component<Text>();
-        question = world->create_object("Question").add_component<Text>();
-        error = &world->create_object("Error");
-        error->set_active(false);
-        gate->panel = panel;
-        gate->InputField = input;
-        gate->questionText = question;
-        gate->errorMessage = error;
-        holder.set_active(true);
         world.frames(1);
     }
     void open() {
@@ -45,22 +31,17 @@ protected:
         holder.set_active(true);
         return holder;
     }
-    // Presses the keys of `digits`, then confirm.
-    void answer(const std::string& digits) {
-        for (char c : digits) {
-            gate->AddNumber(std::string(1, c));
-        }
-        gate->VerifyNumber();
-    }
+    void answer(const std::string& digits) { made.answer(digits); }
 
     GateEnvironment env;
     LogCapture log;
     TestWorld world{{"A"}, 0.1};
-    AgeVerifyMiddleWare* gate = nullptr;
-    Object* panel = nullptr;
-    Object* error = nullptr;
-    Text* input = nullptr;
-    Text* question = nullptr;
+    TestGate made{*world};
+    AgeVerifyMiddleWare* gate = made.gate;
+    Object* panel = made.panel;
+    Object* error = made.error;
+    Text* input = made.input;
+    Text* question = made.question;
     int runs = 0;
 };
 

@@ -2,7 +2,9 @@
 // each test, a recorder in place of the address opener, and the clock set to a chosen moment.
 #pragma once
 
+#include "gate/AgeVerifyMiddleWare.h"
 #include "platform/engine/settings.h"
+#include "platform/engine/world.h"
 #include "platform/os/url_opener.h"
 #include "platform/prefs/prefs.h"
 
@@ -39,6 +41,39 @@ public:
     }
 
     std::vector<std::string> opened;
+};
+
+// A gate with its panel, input, question and wrong-answer message, awake in `world`.
+struct TestGate {
+    explicit TestGate(platform::World& world) {
+        platform::Object& holder = world.create_object("Gate");
+        holder.set_active(false);
+        gate = holder.add_component<AgeVerifyMiddleWare>();
+        panel = &world.create_object("Panel");
+        panel->set_active(false);
+        input = world.create_object("Input").add_component<platform::Text>();
+        question = world.create_object("Question").add_component<platform::Text>();
+        error = &world.create_object("Error");
+        error->set_active(false);
+        gate->panel = panel;
+        gate->InputField = input;
+        gate->questionText = question;
+        gate->errorMessage = error;
+        holder.set_active(true);
+    }
+    // Presses the keys of `digits`, then confirm.
+    void answer(const std::string& digits) const {
+        for (char c : digits) {
+            gate->AddNumber(std::string(1, c));
+        }
+        gate->VerifyNumber();
+    }
+
+    AgeVerifyMiddleWare* gate = nullptr;
+    platform::Object* panel = nullptr;
+    platform::Object* error = nullptr;
+    platform::Text* input = nullptr;
+    platform::Text* question = nullptr;
 };
 
 } // namespace testing_support

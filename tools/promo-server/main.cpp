@@ -210,6 +210,15 @@ private:
             auto body = ordered_json::parse(req.body, nullptr, false);
             line["body"] = body.is_discarded() ? ordered_json(req.body) : body;
         }
+        // The names of the headers the client sent (the server's own notes about the peer left
+        // out), so a test can see that nothing names the device.
+        ordered_json headers = ordered_json::array();
+        for (const auto& [name, value] : req.headers) {
+            if (!name.starts_with("REMOTE_") && !name.starts_with("LOCAL_")) {
+                headers.push_back(name);
+            }
+        }
+        line["headers"] = headers;
         std::lock_guard lock(mutex_);
         std::ofstream out(root_ / "requests.log", std::ios::app);
         out << line.dump() << '\n';

@@ -11,10 +11,11 @@
 //                     2026-12-24T00:10:05Z log: <line>
 //
 // Settings read at creation: "backend.fail" (true: the dependency check answers "unavailable",
-// so the game leaves the backend unused for the run).
+// so the game leaves the backend unused for the run) and "backend.coreFail" (true: the services
+// core reports that it could not start).
 //
-// Answers of the dependency check come asynchronously, on the main thread, at the start of a
-// later frame (platform/engine/main_thread.h); never inside the call that asked.
+// Answers of the core's start and the dependency check come asynchronously, on the main thread, at
+// the start of a later frame (platform/engine/main_thread.h); never inside the call that asked.
 #pragma once
 
 #include <filesystem>
@@ -43,8 +44,9 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
-    // Starts the hosted services core for an environment ("production", "development").
-    virtual void initialize(std::string environment) = 0;
+    // Starts the hosted services core for an environment ("production", "development"); `done`
+    // learns on the main thread, in a later frame, whether it started.
+    virtual void initialize(std::string environment, std::function<void(bool started)> done) = 0;
     // Checks (and where it can, fixes) what the backend needs; `done` gets the outcome on the
     // main thread in a later frame. Once an answer was Available, ready() is true.
     virtual void check_and_fix_dependencies(std::function<void(DependencyStatus)> done) = 0;
@@ -68,7 +70,7 @@ public:
     // Reads its settings now.
     explicit LocalBackend(std::filesystem::path data_folder);
 
-    void initialize(std::string environment) override;
+    void initialize(std::string environment, std::function<void(bool started)> done) override;
     void check_and_fix_dependencies(std::function<void(DependencyStatus)> done) override;
     bool ready() const override { return *ready_; }
     void set_user_id(std::string id) override { user_id_ = std::move(id); }
@@ -84,6 +86,7 @@ private:
 
     std::filesystem::path folder_;
     bool fail_ = false;
+    bool core_fail_ = false;
     std::string environment_;
     std::string user_id_;
     // Shared with the pending answer, which may arrive after this backend is replaced.

@@ -1,6 +1,17 @@
 #include "platform/backend/fake_backend.h"
 
+#include "platform/engine/main_thread.h"
+
 namespace platform::backend {
+
+void FakeBackend::initialize(std::string environment, std::function<void(bool started)> done) {
+    environments.push_back(std::move(environment));
+    post_to_main_thread([started = core_starts, done = std::move(done)] {
+        if (done) {
+            done(started);
+        }
+    });
+}
 
 void FakeBackend::check_and_fix_dependencies(std::function<void(DependencyStatus)> done) {
     ++checks;

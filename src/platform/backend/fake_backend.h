@@ -13,7 +13,8 @@ public:
         std::vector<EventParameter> parameters;
     };
 
-    void initialize(std::string environment) override { environments.push_back(environment); }
+    // Answers on the main thread in the next frame, with `core_starts`.
+    void initialize(std::string environment, std::function<void(bool started)> done) override;
     // Keeps `done` until answer() is called.
     void check_and_fix_dependencies(std::function<void(DependencyStatus)> done) override;
     bool ready() const override { return ready_; }
@@ -26,6 +27,7 @@ public:
     bool answer(DependencyStatus status);
 
     std::vector<std::string> environments;
+    bool core_starts = true;
     int checks = 0;
     std::vector<std::string> user_ids;
     std::vector<Event> events;

@@ -41,11 +41,22 @@ std::string_view status_name(DependencyStatus status) {
 }
 
 LocalBackend::LocalBackend(std::filesystem::path data_folder)
-    : folder_(std::move(data_folder)), fail_(settings().get<bool>("backend.fail", false)) {}
+    : folder_(std::move(data_folder)), fail_(settings().get<bool>("backend.fail", false)),
+      core_fail_(settings().get<bool>("backend.coreFail", false)) {}
 
-void LocalBackend::initialize(std::string environment) {
+void LocalBackend::initialize(std::string environment, std::function<void(bool started)> done) {
     environment_ = std::move(environment);
-    log_info("backend", "local backend started for the environment '" + environment_ + "'");
+    if (core_fail_) {
+        log_error("backend",
+                  "the services core did not start for the environment '" + environment_ + "'");
+    } else {
+        log_info("backend", "local backend started for the environment '" + environment_ + "'");
+    }
+    post_to_main_thread([started = !core_fail_, done = std::move(done)] {
+        if (done) {
+            done(started);
+        }
+    });
 }
 
 void LocalBackend::check_and_fix_dependencies(std::function<void(DependencyStatus)> done) {
