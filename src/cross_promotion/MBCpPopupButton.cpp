@@ -3,6 +3,7 @@
 #include "common/media/MBSFX.h"
 #include "cross_promotion/MenuCP.h"
 #include "game_flow/StartMenu.h"
+#include "level_play/props/PlayTickSound.h"
 #include "platform/ui/ui.h"
 
 using namespace platform;
@@ -50,6 +51,9 @@ void MBCpPopupButton::Reflect(TypeBuilder<MBCpPopupButton>& t) {
 
 void MBCanvasCPButton::Awake() {
     on_first_button(object(), [] {
+        if (PlayTickSound* tick = PlayTickSound::Instance.get()) {
+            tick->PlayClickSound();
+        }
         if (Nuvo::MenuCP* popup = Nuvo::MenuCP::Instance.get()) {
             popup->ShowUI();
         }
