@@ -34,8 +34,6 @@ std::uint8_t to_byte(float value) {
 // At most this many frames wait for the GPU; the next one waits for the oldest to finish.
 // Without the limit the driver queues frames, and their memory, without bound.
 constexpr std::size_t kFramesInFlight = 2;
-// The picture cache holds this many screens of pixels unless told otherwise.
-constexpr std::size_t kCachedScreens = 6;
 
 // The area of a convex polygon in normalised device coordinates that lies on screen.
 float area_on_screen(std::vector<Vector2> polygon) {
@@ -95,8 +93,7 @@ bool outside_view(const Vector4 (&corners)[4]) {
 
 struct Renderer::State {
     State(Display& display, const RendererConfig& config)
-        : display(display), textures(config.assets_root, config.raster_cache_bytes),
-          raster_cache_bytes(config.raster_cache_bytes) {}
+        : display(display), textures(config.assets_root, config.raster_cache_bytes) {}
 
     Display& display;
     detail::TextureStore textures;
@@ -108,8 +105,6 @@ struct Renderer::State {
     FrameStats last_stats;
     // Normalised screen area the frame's quads cover so far.
     float fill = 0;
-    // The configured picture cache limit; 0 follows the drawable's size.
-    std::size_t raster_cache_bytes;
     // One fence per frame queued for the GPU, oldest first.
     std::deque<GLsync> in_flight;
     bool fences = true;
@@ -216,11 +211,8 @@ TextLabel Renderer::render_text(std::string_view rich_text, const TextStyle& sty
 void Renderer::begin_frame(const Color& clear) {
     state_->wait_for_frames(kFramesInFlight);
     state_->viewport = {0, 0, state_->display.drawable_width(), state_->display.drawable_height()};
-    if (state_->raster_cache_bytes == 0) {
-        state_->textures.set_raster_cache_bytes(kCachedScreens * 4 *
-                                                static_cast<std::size_t>(state_->viewport.width) *
-                                                static_cast<std::size_t>(state_->viewport.height));
-    }
+    state_->textures.set_screen_pixels(static_cast<std::size_t>(state_->viewport.width) *
+                                       static_cast<std::size_t>(state_->viewport.height));
     for (const std::string& key : state_->textures.next_frame()) {
         state_->labels.erase(key);
     }

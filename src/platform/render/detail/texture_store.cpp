@@ -9,6 +9,7 @@
 #include <cmath>
 #include <epoxy/gl.h>
 #include <librsvg/rsvg.h>
+#include <limits>
 
 namespace platform::render::detail {
 namespace {
@@ -18,6 +19,15 @@ constexpr int kMinBucket = 16;
 constexpr int kMaxBucket = 2048;
 constexpr float kBucketTolerancePx = 0.25f;
 constexpr int kStepsPerDoubling = 6;
+// An SVG is drawn at this larger side to tell a flat colour from a picture, before it is first
+// rasterised larger; smaller rasters are cheap enough to keep as they are.
+constexpr int kFlatProbePx = 32;
+// The raster cache holds this many screens of pixels unless told otherwise.
+constexpr std::size_t kCachedScreens = 6;
+// Passed to drop_rasters: every raster of the picture goes.
+constexpr std::uint64_t kEveryFrame = std::numeric_limits<std::uint64_t>::max();
+// Cairo's ARGB32 is premultiplied and native-endian, which GL reads as BGRA 8888_REV.
+constexpr int kCairoAlphaByte = std::endian::native == std::endian::little ? 3 : 0;
 // Size given to a placeholder and to an SVG that states no size of its own.
 constexpr float kDefaultSizePx = 100.0f;
 // A label neither rendered nor drawn for this many frames is dropped.
@@ -97,6 +107,26 @@ Vector2 intrinsic_size(RsvgHandle* svg) {
         return {static_cast<float>(viewbox.width), static_cast<float>(viewbox.height)};
     }
     return {kDefaultSizePx, kDefaultSizePx};
+}
+
+// The raster size of an SVG of `size_px` whose larger side is `bucket`, keeping its aspect.
+std::pair<int, int> raster_size(Vector2 size_px, int bucket) {
+    const float larger = std::max(size_px.x, size_px.y);
+    return {std::max(1, static_cast<int>(std::lround(size_px.x / larger * bucket))),
+            std::max(1, static_cast<int>(std::lround(size_px.y / larger * bucket)))};
+}
+
+// The one pixel value every pixel of a Cairo ARGB32 image holds, if they all hold the same.
+std::optional<std::uint32_t> uniform_pixel(const std::uint8_t* data, int width, int height,
+                                           int stride) {
+    const std::uint32_t first = *reinterpret_cast<const std::uint32_t*>(data);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t{y} * stride);
+        if (!std::all_of(row, row + width, [&](std::uint32_t pixel) { return pixel == first; })) {
+            return std::nullopt;
+        }
+    }
+    return first;
 }
 
 } // namespace
@@ -341,12 +371,24 @@ TextureView TextureStore::texture_for(SpriteId id, Vector2 screen_px) {
                                         screen_px.y * larger / entry->size_px.y)
                              : larger;
     const int bucket = size_bucket(needed);
+    if (entry->detail == Detail::Unknown && bucket > kFlatProbePx) {
+        find_detail(*entry);
+    }
+    if (entry->kind == Kind::Placeholder) {
+        return {checker_, UvRect{}, true};
+    }
+    if (entry->detail == Detail::Flat) {
+        return entry->view;
+    }
     auto found = entry->buckets.find(bucket);
     if (found == entry->buckets.end()) {
         std::optional<Raster> raster = rasterise(*entry, bucket);
         if (!raster) {
             return {checker_, UvRect{}, true};
         }
+        // A picture growing or shrinking (a zoom, a pop-in) keeps only the sizes it was drawn at
+        // in this frame and the last one: the ones before will not come back soon.
+        drop_rasters(*entry, frame_ > 0 ? frame_ - 1 : 0);
         raster_bytes_ += raster->bytes;
         found = entry->buckets.emplace(bucket, *raster).first;
         found->second.last_used = frame_;
@@ -356,8 +398,13 @@ TextureView TextureStore::texture_for(SpriteId id, Vector2 screen_px) {
     return found->second.view;
 }
 
+std::size_t TextureStore::raster_cache_limit() const {
+    return raster_cache_bytes_ != 0 ? raster_cache_bytes_ : kCachedScreens * 4 * screen_pixels_;
+}
+
 void TextureStore::evict() {
-    while (raster_bytes_ > raster_cache_bytes_) {
+    const std::size_t limit = raster_cache_limit();
+    while (raster_bytes_ > limit) {
         // Sizes of a picture already drawn at another size this frame go first: while it grows or
         // shrinks they will not come back, whereas the pictures drawn last frame and not yet
         // this one most likely will, and dropping those would rasterise them all again.
@@ -383,8 +430,7 @@ void TextureStore::evict() {
             // Everything held is drawn this frame: keep it, and draw again what comes back.
             if (!reported_small_cache_) {
                 reported_small_cache_ = true;
-                log_warning(kModule, "the picture cache limit of " +
-                                         megabytes(raster_cache_bytes_) +
+                log_warning(kModule, "the picture cache limit of " + megabytes(limit) +
                                          " is smaller than one frame's pictures (" +
                                          megabytes(raster_bytes_) +
                                          "); pictures are rasterised again as they come back");
@@ -397,11 +443,7 @@ void TextureStore::evict() {
     }
 }
 
-std::optional<TextureStore::Raster> TextureStore::rasterise(Entry& entry, int bucket) {
-    const float larger = std::max(entry.size_px.x, entry.size_px.y);
-    const int width = std::max(1, static_cast<int>(std::lround(entry.size_px.x / larger * bucket)));
-    const int height =
-        std::max(1, static_cast<int>(std::lround(entry.size_px.y / larger * bucket)));
+cairo_surface_t* TextureStore::render_svg(Entry& entry, int width, int height) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cairo = cairo_create(surface);
     const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
@@ -409,46 +451,81 @@ std::optional<TextureStore::Raster> TextureStore::rasterise(Entry& entry, int bu
     const bool drawn = rsvg_handle_render_document(entry.svg, cairo, &viewport, &error);
     cairo_destroy(cairo);
     cairo_surface_flush(surface);
-    std::optional<Raster> raster;
     if (drawn) {
-        // Cairo's ARGB32 is premultiplied and native-endian, which GL reads as BGRA 8888_REV.
-        const std::uint8_t* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        constexpr int kAlphaByte = std::endian::native == std::endian::little ? 3 : 0;
-        const Coverage coverage = measure_coverage(data, width, height, stride, kAlphaByte);
-        // Only the visible part (with its one-texel border) is kept: a layer of a character,
-        // drawn on the whole character's canvas, covers a small part of it. A picture with
-        // nothing visible keeps one texel.
-        const UvRect kept =
-            coverage.content.width > 0
-                ? coverage.content
-                : UvRect{0, 0, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)};
-        const auto left = static_cast<int>(std::lround(kept.x * width));
-        const auto top = static_cast<int>(std::lround((1.0f - kept.y - kept.height) * height));
-        const int kept_width = std::max(1, static_cast<int>(std::lround(kept.width * width)));
-        const int kept_height = std::max(1, static_cast<int>(std::lround(kept.height * height)));
-        const unsigned texture = upload(
-            kept_width, kept_height, data + static_cast<std::ptrdiff_t>(top) * stride + left * 4,
-            stride / 4, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Filter::Bilinear);
-        raster = Raster{{texture, coverage.content, coverage.opaque, kept},
-                        static_cast<std::size_t>(kept_width) * kept_height * 4};
-        ++rasterised_;
-    } else {
-        log_error(kModule, entry.origin + ": cannot render SVG (" +
-                               (error != nullptr ? error->message : "unknown error") +
-                               "); drawing a placeholder");
-        g_clear_error(&error);
-        for (auto& [size, old] : entry.buckets) {
-            raster_bytes_ -= old.bytes;
-            glDeleteTextures(1, &old.view.texture);
-        }
-        entry.buckets.clear();
-        g_object_unref(entry.svg);
-        entry.svg = nullptr;
-        entry.kind = Kind::Placeholder;
+        return surface;
     }
     cairo_surface_destroy(surface);
-    return raster;
+    log_error(kModule, entry.origin + ": cannot render SVG (" +
+                           (error != nullptr ? error->message : "unknown error") +
+                           "); drawing a placeholder");
+    g_clear_error(&error);
+    drop_rasters(entry, kEveryFrame);
+    g_object_unref(entry.svg);
+    entry.svg = nullptr;
+    entry.kind = Kind::Placeholder;
+    return nullptr;
+}
+
+void TextureStore::find_detail(Entry& entry) {
+    const auto [width, height] = raster_size(entry.size_px, kFlatProbePx);
+    cairo_surface_t* surface = render_svg(entry, width, height);
+    if (surface == nullptr) {
+        return;
+    }
+    const std::uint8_t* data = cairo_image_surface_get_data(surface);
+    const std::optional<std::uint32_t> flat =
+        uniform_pixel(data, width, height, cairo_image_surface_get_stride(surface));
+    cairo_surface_destroy(surface);
+    if (!flat) {
+        entry.detail = Detail::Detailed;
+        return;
+    }
+    // Every texel of any raster would be this one, so one texel draws it at every size.
+    const std::uint8_t alpha = reinterpret_cast<const std::uint8_t*>(&*flat)[kCairoAlphaByte];
+    entry.view = {upload(1, 1, &*flat, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Filter::Bilinear),
+                  alpha != 0 ? UvRect{} : UvRect{0, 0, 0, 0}, alpha == 255, UvRect{}};
+    entry.detail = Detail::Flat;
+    drop_rasters(entry, kEveryFrame);
+}
+
+void TextureStore::drop_rasters(Entry& entry, std::uint64_t drawn_before) {
+    std::erase_if(entry.buckets, [&](const auto& bucket) {
+        const Raster& raster = bucket.second;
+        if (raster.last_used >= drawn_before) {
+            return false;
+        }
+        raster_bytes_ -= raster.bytes;
+        glDeleteTextures(1, &raster.view.texture);
+        return true;
+    });
+}
+
+std::optional<TextureStore::Raster> TextureStore::rasterise(Entry& entry, int bucket) {
+    const auto [width, height] = raster_size(entry.size_px, bucket);
+    cairo_surface_t* surface = render_svg(entry, width, height);
+    if (surface == nullptr) {
+        return std::nullopt;
+    }
+    const std::uint8_t* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const Coverage coverage = measure_coverage(data, width, height, stride, kCairoAlphaByte);
+    // Only the visible part (with its one-texel border) is kept: a layer of a character, drawn
+    // on the whole character's canvas, covers a small part of it. A picture with nothing
+    // visible keeps one texel.
+    const UvRect kept = coverage.content.width > 0 ? coverage.content
+                                                   : UvRect{0, 0, 1.0f / static_cast<float>(width),
+                                                            1.0f / static_cast<float>(height)};
+    const auto left = static_cast<int>(std::lround(kept.x * width));
+    const auto top = static_cast<int>(std::lround((1.0f - kept.y - kept.height) * height));
+    const int kept_width = std::max(1, static_cast<int>(std::lround(kept.width * width)));
+    const int kept_height = std::max(1, static_cast<int>(std::lround(kept.height * height)));
+    const unsigned texture =
+        upload(kept_width, kept_height, data + static_cast<std::ptrdiff_t>(top) * stride + left * 4,
+               stride / 4, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Filter::Bilinear);
+    cairo_surface_destroy(surface);
+    ++rasterised_;
+    return Raster{{texture, coverage.content, coverage.opaque, kept},
+                  static_cast<std::size_t>(kept_width) * kept_height * 4};
 }
 
 std::vector<std::string> TextureStore::next_frame() {

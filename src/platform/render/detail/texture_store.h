@@ -13,6 +13,7 @@
 #include <vector>
 
 typedef struct _RsvgHandle RsvgHandle;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace platform::render::detail {
 
@@ -43,7 +44,8 @@ Coverage measure_coverage(const std::uint8_t* pixels, int width, int height, int
 
 class TextureStore {
 public:
-    // SVG rasters are kept up to `raster_cache_bytes`; past it the least recently drawn go.
+    // SVG rasters are kept up to `raster_cache_bytes`, or six screens when that is 0; past it
+    // the least recently drawn go.
     TextureStore(std::filesystem::path assets_root, std::size_t raster_cache_bytes);
     ~TextureStore();
     TextureStore(const TextureStore&) = delete;
@@ -69,8 +71,9 @@ public:
     std::vector<std::string> next_frame();
     // SVG textures rasterised since the last next_frame.
     int rasterised_this_frame() const { return rasterised_; }
-    // Changes the raster cache limit; the cache shrinks to it as rasters go undrawn.
-    void set_raster_cache_bytes(std::size_t bytes) { raster_cache_bytes_ = bytes; }
+    // The screen's size in pixels, which sets the raster cache limit unless one was given; the
+    // cache shrinks to a smaller limit as rasters go undrawn.
+    void set_screen_pixels(std::size_t pixels) { screen_pixels_ = pixels; }
     // Bytes of SVG rasters held.
     std::size_t raster_bytes() const { return raster_bytes_; }
 
@@ -82,12 +85,15 @@ private:
         std::size_t bytes = 0;
         std::uint64_t last_used = 0;
     };
+    // Whether an SVG is one flat colour all over, found before its first large raster.
+    enum class Detail { Unknown, Flat, Detailed };
     struct Entry {
         Kind kind = Kind::Released;
         Vector2 size_px{0, 0};
         RsvgHandle* svg = nullptr;
-        std::map<int, Raster> buckets; // larger side in pixels -> raster, SVG only
-        TextureView view;              // raster, pixels and labels
+        std::map<int, Raster> buckets;   // larger side in pixels -> raster, SVG only
+        TextureView view;                // raster, pixels, labels, and a flat SVG's one texel
+        Detail detail = Detail::Unknown; // SVG only
         std::string label_key;
         std::uint64_t last_used = 0;
         std::string origin; // path, for error lines
@@ -98,7 +104,17 @@ private:
     const Entry* find(SpriteId id) const;
     std::filesystem::path resolve(const std::filesystem::path& path) const;
     SpriteId placeholder(const std::string& origin, const std::string& reason);
+    // The SVG drawn into a new Cairo surface of this size; nullptr when it cannot be drawn,
+    // which logs one error and turns the entry into a placeholder.
+    cairo_surface_t* render_svg(Entry& entry, int width, int height);
     std::optional<Raster> rasterise(Entry& entry, int bucket);
+    // Draws the SVG small once to find out whether it is one flat colour: a plain rectangle
+    // stretched over the screen then draws from a single texel instead of a screen-sized raster.
+    void find_detail(Entry& entry);
+    // Frees the picture's rasters last drawn before frame `drawn_before`.
+    void drop_rasters(Entry& entry, std::uint64_t drawn_before);
+    // The limit in bytes the raster cache keeps to.
+    std::size_t raster_cache_limit() const;
     // Drops the least recently drawn rasters not drawn this frame until the cache fits.
     void evict();
 
@@ -109,7 +125,8 @@ private:
     unsigned checker_ = 0;
     std::uint64_t frame_ = 0;
     int rasterised_ = 0;
-    std::size_t raster_cache_bytes_;
+    std::size_t raster_cache_bytes_; // 0: six screens
+    std::size_t screen_pixels_ = 0;
     std::size_t raster_bytes_ = 0;
     bool reported_small_cache_ = false;
 };
