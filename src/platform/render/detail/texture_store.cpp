@@ -4,12 +4,14 @@
 #include "platform/files/files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cairo.h>
 #include <cmath>
 #include <epoxy/gl.h>
 #include <librsvg/rsvg.h>
 #include <limits>
+#include <thread>
 
 namespace platform::render::detail {
 namespace {
@@ -24,6 +26,8 @@ constexpr int kStepsPerDoubling = 6;
 constexpr int kFlatProbePx = 32;
 // The raster cache holds this many screens of pixels unless told otherwise.
 constexpr std::size_t kCachedScreens = 6;
+// Threads that draw pictures side by side, the frame's own thread among them.
+const unsigned kRasterThreads = std::min(4u, std::thread::hardware_concurrency());
 // Passed to drop_rasters: every raster of the picture goes.
 constexpr std::uint64_t kEveryFrame = std::numeric_limits<std::uint64_t>::max();
 // Cairo's ARGB32 is premultiplied and native-endian, which GL reads as BGRA 8888_REV.
@@ -116,6 +120,28 @@ std::pair<int, int> raster_size(Vector2 size_px, int bucket) {
             std::max(1, static_cast<int>(std::lround(size_px.y / larger * bucket)))};
 }
 
+// What a picture thread makes: the SVG drawn by Cairo, and the part of it that shows.
+Drawing draw_svg(RsvgHandle* svg, int width, int height) {
+    Drawing drawing;
+    drawing.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    cairo_surface_t* surface = drawing.surface.get();
+    cairo_t* cairo = cairo_create(surface);
+    const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
+    GError* error = nullptr;
+    const bool drawn = rsvg_handle_render_document(svg, cairo, &viewport, &error);
+    cairo_destroy(cairo);
+    cairo_surface_flush(surface);
+    if (!drawn) {
+        drawing.error = error != nullptr ? error->message : "unknown error";
+        g_clear_error(&error);
+        drawing.surface.reset();
+        return drawing;
+    }
+    drawing.coverage = measure_coverage(cairo_image_surface_get_data(surface), width, height,
+                                        cairo_image_surface_get_stride(surface), kCairoAlphaByte);
+    return drawing;
+}
+
 // The one pixel value every pixel of a Cairo ARGB32 image holds, if they all hold the same.
 std::optional<std::uint32_t> uniform_pixel(const std::uint8_t* data, int width, int height,
                                            int stride) {
@@ -130,6 +156,10 @@ std::optional<std::uint32_t> uniform_pixel(const std::uint8_t* data, int width, 
 }
 
 } // namespace
+
+void SurfaceRelease::operator()(cairo_surface_t* surface) const {
+    cairo_surface_destroy(surface);
+}
 
 int size_bucket(float needed_px) {
     // Sizes a hair above a step come from rounding in the projection; letting them into the
@@ -342,6 +372,84 @@ Vector2 TextureStore::size_px(SpriteId id) const {
     return entry != nullptr ? entry->size_px : Vector2{0, 0};
 }
 
+std::optional<int> TextureStore::bucket_for(Entry& entry, Vector2 screen_px) {
+    // The texture keeps the SVG's aspect, so its larger side must cover whichever screen side
+    // needs more texels once stretched to the sprite's shape.
+    const float larger = std::max(entry.size_px.x, entry.size_px.y);
+    const float needed = screen_px.x > 0 && screen_px.y > 0
+                             ? std::max(screen_px.x * larger / entry.size_px.x,
+                                        screen_px.y * larger / entry.size_px.y)
+                             : larger;
+    const int bucket = size_bucket(needed);
+    if (entry.detail == Detail::Unknown && bucket > kFlatProbePx) {
+        find_detail(entry);
+    }
+    if (entry.kind != Kind::Svg || entry.detail == Detail::Flat) {
+        return std::nullopt;
+    }
+    return bucket;
+}
+
+void TextureStore::prepare(SpriteId id, Vector2 screen_px) {
+    Entry* entry = find(id);
+    if (entry == nullptr || entry->kind != Kind::Svg) {
+        return;
+    }
+    const std::optional<int> bucket = bucket_for(*entry, screen_px);
+    if (!bucket) {
+        return;
+    }
+    if (const auto found = entry->buckets.find(*bucket); found != entry->buckets.end()) {
+        // Drawn this frame, so that making room for the new rasters leaves it be.
+        found->second.last_used = frame_;
+        return;
+    }
+    const std::pair wanted(static_cast<std::size_t>(id.value - 1), *bucket);
+    if (std::find(wanted_.begin(), wanted_.end(), wanted) == wanted_.end()) {
+        wanted_.push_back(wanted);
+    }
+}
+
+void TextureStore::rasterise_prepared() {
+    if (wanted_.empty()) {
+        return;
+    }
+    // One job per picture, since one SVG handle must not draw on two threads at once; the
+    // pictures themselves are drawn side by side.
+    std::sort(wanted_.begin(), wanted_.end());
+    std::vector<std::size_t> job_starts;
+    for (std::size_t i = 0; i < wanted_.size(); ++i) {
+        if (i == 0 || wanted_[i].first != wanted_[i - 1].first) {
+            job_starts.push_back(i);
+        }
+    }
+    job_starts.push_back(wanted_.size());
+    std::vector<Drawing> drawings(wanted_.size());
+    std::atomic<std::size_t> next_job{0};
+    const auto work = [&] {
+        for (std::size_t job; (job = next_job++) + 1 < job_starts.size();) {
+            for (std::size_t i = job_starts[job]; i < job_starts[job + 1]; ++i) {
+                const Entry& entry = entries_[wanted_[i].first];
+                const auto [width, height] = raster_size(entry.size_px, wanted_[i].second);
+                drawings[i] = draw_svg(entry.svg, width, height);
+            }
+        }
+    };
+    const std::size_t helpers =
+        std::min<std::size_t>(job_starts.size() - 2, kRasterThreads > 0 ? kRasterThreads - 1 : 0);
+    {
+        std::vector<std::jthread> pool;
+        for (std::size_t i = 0; i < helpers; ++i) {
+            pool.emplace_back(work);
+        }
+        work();
+    }
+    for (std::size_t i = 0; i < wanted_.size(); ++i) {
+        add_raster(entries_[wanted_[i].first], wanted_[i].second, std::move(drawings[i]));
+    }
+    wanted_.clear();
+}
+
 TextureView TextureStore::texture_for(SpriteId id, Vector2 screen_px) {
     if (id.value == 0) {
         return {white_, UvRect{}, true};
@@ -363,36 +471,18 @@ TextureView TextureStore::texture_for(SpriteId id, Vector2 screen_px) {
     case Kind::Svg:
         break;
     }
-    // The texture keeps the SVG's aspect, so its larger side must cover whichever screen side
-    // needs more texels once stretched to the sprite's shape.
-    const float larger = std::max(entry->size_px.x, entry->size_px.y);
-    const float needed = screen_px.x > 0 && screen_px.y > 0
-                             ? std::max(screen_px.x * larger / entry->size_px.x,
-                                        screen_px.y * larger / entry->size_px.y)
-                             : larger;
-    const int bucket = size_bucket(needed);
-    if (entry->detail == Detail::Unknown && bucket > kFlatProbePx) {
-        find_detail(*entry);
+    const std::optional<int> bucket = bucket_for(*entry, screen_px);
+    if (!bucket) {
+        return entry->kind == Kind::Svg ? entry->view : TextureView{checker_, UvRect{}, true};
     }
-    if (entry->kind == Kind::Placeholder) {
-        return {checker_, UvRect{}, true};
-    }
-    if (entry->detail == Detail::Flat) {
-        return entry->view;
-    }
-    auto found = entry->buckets.find(bucket);
+    auto found = entry->buckets.find(*bucket);
     if (found == entry->buckets.end()) {
-        std::optional<Raster> raster = rasterise(*entry, bucket);
-        if (!raster) {
+        const auto [width, height] = raster_size(entry->size_px, *bucket);
+        const Raster* raster = add_raster(*entry, *bucket, draw_svg(entry->svg, width, height));
+        if (raster == nullptr) {
             return {checker_, UvRect{}, true};
         }
-        // A picture growing or shrinking (a zoom, a pop-in) keeps only the sizes it was drawn at
-        // in this frame and the last one: the ones before will not come back soon.
-        drop_rasters(*entry, frame_ > 0 ? frame_ - 1 : 0);
-        raster_bytes_ += raster->bytes;
-        found = entry->buckets.emplace(bucket, *raster).first;
-        found->second.last_used = frame_;
-        evict();
+        return raster->view;
     }
     found->second.last_used = frame_;
     return found->second.view;
@@ -443,39 +533,24 @@ void TextureStore::evict() {
     }
 }
 
-cairo_surface_t* TextureStore::render_svg(Entry& entry, int width, int height) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cairo = cairo_create(surface);
-    const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
-    GError* error = nullptr;
-    const bool drawn = rsvg_handle_render_document(entry.svg, cairo, &viewport, &error);
-    cairo_destroy(cairo);
-    cairo_surface_flush(surface);
-    if (drawn) {
-        return surface;
-    }
-    cairo_surface_destroy(surface);
-    log_error(kModule, entry.origin + ": cannot render SVG (" +
-                           (error != nullptr ? error->message : "unknown error") +
-                           "); drawing a placeholder");
-    g_clear_error(&error);
+void TextureStore::give_up(Entry& entry, const std::string& error) {
+    log_error(kModule, entry.origin + ": cannot render SVG (" + error + "); drawing a placeholder");
     drop_rasters(entry, kEveryFrame);
     g_object_unref(entry.svg);
     entry.svg = nullptr;
     entry.kind = Kind::Placeholder;
-    return nullptr;
 }
 
 void TextureStore::find_detail(Entry& entry) {
     const auto [width, height] = raster_size(entry.size_px, kFlatProbePx);
-    cairo_surface_t* surface = render_svg(entry, width, height);
-    if (surface == nullptr) {
+    Drawing probe = draw_svg(entry.svg, width, height);
+    if (probe.surface == nullptr) {
+        give_up(entry, probe.error);
         return;
     }
-    const std::uint8_t* data = cairo_image_surface_get_data(surface);
     const std::optional<std::uint32_t> flat =
-        uniform_pixel(data, width, height, cairo_image_surface_get_stride(surface));
-    cairo_surface_destroy(surface);
+        uniform_pixel(cairo_image_surface_get_data(probe.surface.get()), width, height,
+                      cairo_image_surface_get_stride(probe.surface.get()));
     if (!flat) {
         entry.detail = Detail::Detailed;
         return;
@@ -500,15 +575,22 @@ void TextureStore::drop_rasters(Entry& entry, std::uint64_t drawn_before) {
     });
 }
 
-std::optional<TextureStore::Raster> TextureStore::rasterise(Entry& entry, int bucket) {
-    const auto [width, height] = raster_size(entry.size_px, bucket);
-    cairo_surface_t* surface = render_svg(entry, width, height);
-    if (surface == nullptr) {
-        return std::nullopt;
+const TextureStore::Raster* TextureStore::add_raster(Entry& entry, int bucket, Drawing drawing) {
+    if (drawing.surface == nullptr) {
+        if (entry.kind == Kind::Svg) {
+            give_up(entry, drawing.error);
+        }
+        return nullptr;
     }
+    if (entry.kind != Kind::Svg) {
+        return nullptr; // another size of it failed first
+    }
+    cairo_surface_t* surface = drawing.surface.get();
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
     const std::uint8_t* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    const Coverage coverage = measure_coverage(data, width, height, stride, kCairoAlphaByte);
+    const Coverage& coverage = drawing.coverage;
     // Only the visible part (with its one-texel border) is kept: a layer of a character, drawn
     // on the whole character's canvas, covers a small part of it. A picture with nothing
     // visible keeps one texel.
@@ -522,10 +604,17 @@ std::optional<TextureStore::Raster> TextureStore::rasterise(Entry& entry, int bu
     const unsigned texture =
         upload(kept_width, kept_height, data + static_cast<std::ptrdiff_t>(top) * stride + left * 4,
                stride / 4, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Filter::Bilinear);
-    cairo_surface_destroy(surface);
     ++rasterised_;
-    return Raster{{texture, coverage.content, coverage.opaque, kept},
-                  static_cast<std::size_t>(kept_width) * kept_height * 4};
+    // A picture growing or shrinking (a zoom, a pop-in) keeps only the sizes it was drawn at in
+    // this frame and the last one: the ones before will not come back soon.
+    drop_rasters(entry, frame_ > 0 ? frame_ - 1 : 0);
+    const Raster raster{{texture, coverage.content, coverage.opaque, kept},
+                        static_cast<std::size_t>(kept_width) * kept_height * 4,
+                        frame_};
+    raster_bytes_ += raster.bytes;
+    const Raster* added = &entry.buckets.insert_or_assign(bucket, raster).first->second;
+    evict();
+    return added;
 }
 
 std::vector<std::string> TextureStore::next_frame() {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -42,6 +43,19 @@ struct Coverage {
 Coverage measure_coverage(const std::uint8_t* pixels, int width, int height, int stride,
                           int alpha_byte);
 
+// Frees a Cairo surface.
+struct SurfaceRelease {
+    void operator()(cairo_surface_t* surface) const;
+};
+
+// An SVG drawn by Cairo before it becomes a texture, with the part of it that shows; made on any
+// thread. No surface when the SVG could not be drawn, and then `error` says why.
+struct Drawing {
+    std::unique_ptr<cairo_surface_t, SurfaceRelease> surface;
+    Coverage coverage;
+    std::string error;
+};
+
 class TextureStore {
 public:
     // SVG rasters are kept up to `raster_cache_bytes`, or six screens when that is 0; past it
@@ -63,8 +77,14 @@ public:
     void touch(SpriteId id);
     Vector2 size_px(SpriteId id) const;
 
-    // The texture to draw `id` with when it covers `screen_px` pixels on screen (each side,
-    // 0 when unknown); texture 0 when the id draws nothing. Rasterises an SVG size on need.
+    // Notes that `id` is drawn this frame covering `screen_px` pixels on screen (each side, 0
+    // when unknown), so that a raster it lacks is made by the next rasterise_prepared.
+    void prepare(SpriteId id, Vector2 screen_px);
+    // Makes every raster noted since the last call, several pictures at once on their own
+    // threads: a scene's first frame needs dozens.
+    void rasterise_prepared();
+    // The texture to draw `id` with when it covers `screen_px` pixels on screen; texture 0 when
+    // the id draws nothing. Rasterises an SVG size on need.
     TextureView texture_for(SpriteId id, Vector2 screen_px);
 
     // Advances the frame clock and drops labels unused for a while; returns the dropped keys.
@@ -104,10 +124,13 @@ private:
     const Entry* find(SpriteId id) const;
     std::filesystem::path resolve(const std::filesystem::path& path) const;
     SpriteId placeholder(const std::string& origin, const std::string& reason);
-    // The SVG drawn into a new Cairo surface of this size; nullptr when it cannot be drawn,
-    // which logs one error and turns the entry into a placeholder.
-    cairo_surface_t* render_svg(Entry& entry, int width, int height);
-    std::optional<Raster> rasterise(Entry& entry, int bucket);
+    // The raster size an SVG needs for `screen_px`; none when it needs no raster (a flat colour,
+    // or a picture that turned out not to draw).
+    std::optional<int> bucket_for(Entry& entry, Vector2 screen_px);
+    // Turns a picture that cannot be drawn into the placeholder, with one error line.
+    void give_up(Entry& entry, const std::string& error);
+    // Makes a drawing the picture's raster of size `bucket`; null when it failed.
+    const Raster* add_raster(Entry& entry, int bucket, Drawing drawing);
     // Draws the SVG small once to find out whether it is one flat colour: a plain rectangle
     // stretched over the screen then draws from a single texel instead of a screen-sized raster.
     void find_detail(Entry& entry);
@@ -121,6 +144,7 @@ private:
     std::filesystem::path assets_root_;
     std::vector<Entry> entries_;                        // index = id - 1
     std::unordered_map<std::string, SpriteId> by_path_; // "svg:" or "image:" + path
+    std::vector<std::pair<std::size_t, int>> wanted_;   // entry index and size to rasterise
     unsigned white_ = 0;
     unsigned checker_ = 0;
     std::uint64_t frame_ = 0;
