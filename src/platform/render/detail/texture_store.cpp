@@ -8,6 +8,7 @@
 #include <bit>
 #include <cairo.h>
 #include <cmath>
+#include <cstring>
 #include <epoxy/gl.h>
 #include <librsvg/rsvg.h>
 #include <limits>
@@ -123,8 +124,7 @@ std::pair<int, int> raster_size(Vector2 size_px, int bucket) {
 // What a picture thread makes: the SVG drawn by Cairo, and the part of it that shows.
 Drawing draw_svg(RsvgHandle* svg, int width, int height) {
     Drawing drawing;
-    drawing.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    cairo_surface_t* surface = drawing.surface.get();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cairo = cairo_create(surface);
     const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
     GError* error = nullptr;
@@ -134,32 +134,42 @@ Drawing draw_svg(RsvgHandle* svg, int width, int height) {
     if (!drawn) {
         drawing.error = error != nullptr ? error->message : "unknown error";
         g_clear_error(&error);
-        drawing.surface.reset();
+        cairo_surface_destroy(surface);
         return drawing;
     }
-    drawing.coverage = measure_coverage(cairo_image_surface_get_data(surface), width, height,
-                                        cairo_image_surface_get_stride(surface), kCairoAlphaByte);
+    const std::uint8_t* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    drawing.coverage = measure_coverage(data, width, height, stride, kCairoAlphaByte);
+    // Only the visible part (with its one-texel border) is kept: a layer of a character, drawn
+    // on the whole character's canvas, covers a small part of it. The whole surface goes at
+    // once, so that a frame drawing dozens of pictures holds only what they show.
+    drawing.kept =
+        drawing.coverage.content.width > 0
+            ? drawing.coverage.content
+            : UvRect{0, 0, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)};
+    const UvRect& kept = drawing.kept;
+    const auto left = static_cast<int>(std::lround(kept.x * width));
+    const auto top = static_cast<int>(std::lround((1.0f - kept.y - kept.height) * height));
+    drawing.width = std::max(1, static_cast<int>(std::lround(kept.width * width)));
+    drawing.height = std::max(1, static_cast<int>(std::lround(kept.height * height)));
+    drawing.pixels.resize(static_cast<std::size_t>(drawing.width) * drawing.height);
+    for (int y = 0; y < drawing.height; ++y) {
+        std::memcpy(drawing.pixels.data() + static_cast<std::ptrdiff_t>(y) * drawing.width,
+                    data + static_cast<std::ptrdiff_t>(top + y) * stride + left * 4,
+                    static_cast<std::size_t>(drawing.width) * 4);
+    }
+    cairo_surface_destroy(surface);
     return drawing;
 }
 
-// The one pixel value every pixel of a Cairo ARGB32 image holds, if they all hold the same.
-std::optional<std::uint32_t> uniform_pixel(const std::uint8_t* data, int width, int height,
-                                           int stride) {
-    const std::uint32_t first = *reinterpret_cast<const std::uint32_t*>(data);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t{y} * stride);
-        if (!std::all_of(row, row + width, [&](std::uint32_t pixel) { return pixel == first; })) {
-            return std::nullopt;
-        }
-    }
-    return first;
+// The one value every pixel holds, if they all hold the same.
+std::optional<std::uint32_t> uniform_pixel(const std::vector<std::uint32_t>& pixels) {
+    const bool uniform = std::all_of(pixels.begin(), pixels.end(),
+                                     [&](std::uint32_t pixel) { return pixel == pixels.front(); });
+    return uniform ? std::optional(pixels.front()) : std::nullopt;
 }
 
 } // namespace
-
-void SurfaceRelease::operator()(cairo_surface_t* surface) const {
-    cairo_surface_destroy(surface);
-}
 
 int size_bucket(float needed_px) {
     // Sizes a hair above a step come from rounding in the projection; letting them into the
@@ -544,13 +554,13 @@ void TextureStore::give_up(Entry& entry, const std::string& error) {
 void TextureStore::find_detail(Entry& entry) {
     const auto [width, height] = raster_size(entry.size_px, kFlatProbePx);
     Drawing probe = draw_svg(entry.svg, width, height);
-    if (probe.surface == nullptr) {
+    if (probe.pixels.empty()) {
         give_up(entry, probe.error);
         return;
     }
-    const std::optional<std::uint32_t> flat =
-        uniform_pixel(cairo_image_surface_get_data(probe.surface.get()), width, height,
-                      cairo_image_surface_get_stride(probe.surface.get()));
+    // The kept part holds the transparent border of any picture that does not fill its
+    // whole canvas, so it is one colour only when the whole picture is.
+    const std::optional<std::uint32_t> flat = uniform_pixel(probe.pixels);
     if (!flat) {
         entry.detail = Detail::Detailed;
         return;
@@ -576,7 +586,7 @@ void TextureStore::drop_rasters(Entry& entry, std::uint64_t drawn_before) {
 }
 
 const TextureStore::Raster* TextureStore::add_raster(Entry& entry, int bucket, Drawing drawing) {
-    if (drawing.surface == nullptr) {
+    if (drawing.pixels.empty()) {
         if (entry.kind == Kind::Svg) {
             give_up(entry, drawing.error);
         }
@@ -585,31 +595,15 @@ const TextureStore::Raster* TextureStore::add_raster(Entry& entry, int bucket, D
     if (entry.kind != Kind::Svg) {
         return nullptr; // another size of it failed first
     }
-    cairo_surface_t* surface = drawing.surface.get();
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
-    const std::uint8_t* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const Coverage& coverage = drawing.coverage;
-    // Only the visible part (with its one-texel border) is kept: a layer of a character, drawn
-    // on the whole character's canvas, covers a small part of it. A picture with nothing
-    // visible keeps one texel.
-    const UvRect kept = coverage.content.width > 0 ? coverage.content
-                                                   : UvRect{0, 0, 1.0f / static_cast<float>(width),
-                                                            1.0f / static_cast<float>(height)};
-    const auto left = static_cast<int>(std::lround(kept.x * width));
-    const auto top = static_cast<int>(std::lround((1.0f - kept.y - kept.height) * height));
-    const int kept_width = std::max(1, static_cast<int>(std::lround(kept.width * width)));
-    const int kept_height = std::max(1, static_cast<int>(std::lround(kept.height * height)));
     const unsigned texture =
-        upload(kept_width, kept_height, data + static_cast<std::ptrdiff_t>(top) * stride + left * 4,
-               stride / 4, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Filter::Bilinear);
+        upload(drawing.width, drawing.height, drawing.pixels.data(), drawing.width, GL_BGRA,
+               GL_UNSIGNED_INT_8_8_8_8_REV, Filter::Bilinear);
     ++rasterised_;
     // A picture growing or shrinking (a zoom, a pop-in) keeps only the sizes it was drawn at in
     // this frame and the last one: the ones before will not come back soon.
     drop_rasters(entry, frame_ > 0 ? frame_ - 1 : 0);
-    const Raster raster{{texture, coverage.content, coverage.opaque, kept},
-                        static_cast<std::size_t>(kept_width) * kept_height * 4,
+    const Raster raster{{texture, drawing.coverage.content, drawing.coverage.opaque, drawing.kept},
+                        drawing.pixels.size() * 4,
                         frame_};
     raster_bytes_ += raster.bytes;
     const Raster* added = &entry.buckets.insert_or_assign(bucket, raster).first->second;

@@ -7,14 +7,12 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 typedef struct _RsvgHandle RsvgHandle;
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace platform::render::detail {
 
@@ -43,16 +41,15 @@ struct Coverage {
 Coverage measure_coverage(const std::uint8_t* pixels, int width, int height, int stride,
                           int alpha_byte);
 
-// Frees a Cairo surface.
-struct SurfaceRelease {
-    void operator()(cairo_surface_t* surface) const;
-};
-
-// An SVG drawn by Cairo before it becomes a texture, with the part of it that shows; made on any
-// thread. No surface when the SVG could not be drawn, and then `error` says why.
+// An SVG drawn by Cairo before it becomes a texture; made on any thread. Only the part that
+// shows is kept (premultiplied native-endian ARGB, rows from the top), with its one-texel
+// border, or one texel when nothing shows. No pixels when the SVG could not be drawn, and then
+// `error` says why.
 struct Drawing {
-    std::unique_ptr<cairo_surface_t, SurfaceRelease> surface;
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0; // of the kept part
     Coverage coverage;
+    UvRect kept; // where the kept part lies in the whole picture, like `coverage.content`
     std::string error;
 };
 
