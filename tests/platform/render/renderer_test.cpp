@@ -460,6 +460,15 @@ TEST_F(FrameCost, APictureGrowingFrameByFrameKeepsOnlyItsLatestSizes) {
     }
     EXPECT_GT(std::count(rasterised.begin(), rasterised.end(), 0), 0)
         << "a size step is reused while the picture grows within it";
+
+    // A large size drawn in the last frame goes as soon as the picture has another: a zoomed
+    // background would otherwise hold two screens' worth.
+    draw_with(*renderer, {pixel_quad(quadrants, 0, 0, 1000, 500)});
+    const std::size_t large = renderer->stats().raster_bytes;
+    EXPECT_GT(large, std::size_t{1} << 20);
+    draw_with(*renderer, {pixel_quad(quadrants, 0, 0, 1150, 575)});
+    EXPECT_GT(renderer->stats().raster_bytes, large);
+    EXPECT_LT(renderer->stats().raster_bytes, 2 * large);
 }
 
 TEST_F(FrameCost, PicturesThatShowNothingAreNotRasterised) {

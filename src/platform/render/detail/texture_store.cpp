@@ -8,10 +8,12 @@
 #include <bit>
 #include <cairo.h>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <epoxy/gl.h>
 #include <librsvg/rsvg.h>
 #include <limits>
+#include <mutex>
 #include <thread>
 
 namespace platform::render::detail {
@@ -27,8 +29,11 @@ constexpr int kStepsPerDoubling = 6;
 constexpr int kFlatProbePx = 32;
 // The raster cache holds this many screens of pixels unless told otherwise.
 constexpr std::size_t kCachedScreens = 6;
-// Threads that draw pictures side by side, the frame's own thread among them.
-const unsigned kRasterThreads = std::min(4u, std::thread::hardware_concurrency());
+// Threads that draw pictures side by side while the frame's own thread uploads them.
+const unsigned kRasterThreads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+// A size of a picture drawn in the last frame but not in this one is kept up to this many
+// bytes, in case the picture goes back to it.
+constexpr std::size_t kKeptPreviousSizeBytes = std::size_t{1} << 20;
 // Passed to drop_rasters: every raster of the picture goes.
 constexpr std::uint64_t kEveryFrame = std::numeric_limits<std::uint64_t>::max();
 // Cairo's ARGB32 is premultiplied and native-endian, which GL reads as BGRA 8888_REV.
@@ -123,26 +128,31 @@ std::pair<int, int> raster_size(Vector2 size_px, int bucket) {
 
 // What a picture thread makes: the SVG drawn by Cairo, and the part of it that shows.
 Drawing draw_svg(RsvgHandle* svg, int width, int height) {
+    // Drawn straight into the pixels the drawing keeps (ARGB32 rows need no padding), which
+    // are then cut down in place: a picture of megabytes is never copied.
     Drawing drawing;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    drawing.pixels.resize(static_cast<std::size_t>(width) * height);
+    const int stride = width * 4;
+    auto* data = reinterpret_cast<std::uint8_t*>(drawing.pixels.data());
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride);
     cairo_t* cairo = cairo_create(surface);
     const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
     GError* error = nullptr;
     const bool drawn = rsvg_handle_render_document(svg, cairo, &viewport, &error);
     cairo_destroy(cairo);
     cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
     if (!drawn) {
         drawing.error = error != nullptr ? error->message : "unknown error";
         g_clear_error(&error);
-        cairo_surface_destroy(surface);
+        drawing.pixels.clear();
+        drawing.pixels.shrink_to_fit();
         return drawing;
     }
-    const std::uint8_t* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
     drawing.coverage = measure_coverage(data, width, height, stride, kCairoAlphaByte);
     // Only the visible part (with its one-texel border) is kept: a layer of a character, drawn
-    // on the whole character's canvas, covers a small part of it. The whole surface goes at
-    // once, so that a frame drawing dozens of pictures holds only what they show.
+    // on the whole character's canvas, covers a small part of it.
     drawing.kept =
         drawing.coverage.content.width > 0
             ? drawing.coverage.content
@@ -152,13 +162,16 @@ Drawing draw_svg(RsvgHandle* svg, int width, int height) {
     const auto top = static_cast<int>(std::lround((1.0f - kept.y - kept.height) * height));
     drawing.width = std::max(1, static_cast<int>(std::lround(kept.width * width)));
     drawing.height = std::max(1, static_cast<int>(std::lround(kept.height * height)));
-    drawing.pixels.resize(static_cast<std::size_t>(drawing.width) * drawing.height);
-    for (int y = 0; y < drawing.height; ++y) {
-        std::memcpy(drawing.pixels.data() + static_cast<std::ptrdiff_t>(y) * drawing.width,
-                    data + static_cast<std::ptrdiff_t>(top + y) * stride + left * 4,
-                    static_cast<std::size_t>(drawing.width) * 4);
+    if (drawing.width != width || drawing.height != height) {
+        // Each kept row moves to an earlier place than it was, so the rows go in order.
+        for (int y = 0; y < drawing.height; ++y) {
+            std::memmove(drawing.pixels.data() + static_cast<std::ptrdiff_t>(y) * drawing.width,
+                         drawing.pixels.data() + static_cast<std::ptrdiff_t>(top + y) * width +
+                             left,
+                         static_cast<std::size_t>(drawing.width) * 4);
+        }
+        drawing.pixels.resize(static_cast<std::size_t>(drawing.width) * drawing.height);
     }
-    cairo_surface_destroy(surface);
     return drawing;
 }
 
@@ -434,28 +447,45 @@ void TextureStore::rasterise_prepared() {
         }
     }
     job_starts.push_back(wanted_.size());
+    const std::size_t jobs = job_starts.size() - 1;
     std::vector<Drawing> drawings(wanted_.size());
+    std::mutex lock;
+    std::condition_variable job_done;
+    std::vector<std::size_t> done; // jobs drawn and not yet uploaded
     std::atomic<std::size_t> next_job{0};
     const auto work = [&] {
-        for (std::size_t job; (job = next_job++) + 1 < job_starts.size();) {
+        for (std::size_t job; (job = next_job++) < jobs;) {
             for (std::size_t i = job_starts[job]; i < job_starts[job + 1]; ++i) {
                 const Entry& entry = entries_[wanted_[i].first];
                 const auto [width, height] = raster_size(entry.size_px, wanted_[i].second);
                 drawings[i] = draw_svg(entry.svg, width, height);
             }
+            const std::lock_guard guard(lock);
+            done.push_back(job);
+            job_done.notify_one();
         }
     };
-    const std::size_t helpers =
-        std::min<std::size_t>(job_starts.size() - 2, kRasterThreads > 0 ? kRasterThreads - 1 : 0);
-    {
-        std::vector<std::jthread> pool;
-        for (std::size_t i = 0; i < helpers; ++i) {
+    std::vector<std::jthread> pool;
+    if (jobs == 1) {
+        work();
+    } else {
+        for (std::size_t i = 0; i < std::min<std::size_t>(jobs, kRasterThreads); ++i) {
             pool.emplace_back(work);
         }
-        work();
     }
-    for (std::size_t i = 0; i < wanted_.size(); ++i) {
-        add_raster(entries_[wanted_[i].first], wanted_[i].second, std::move(drawings[i]));
+    // Each picture is uploaded as soon as its thread is done with it, so that only a few
+    // drawings wait in memory at a time.
+    for (std::size_t uploaded = 0; uploaded < jobs; ++uploaded) {
+        std::size_t job = 0;
+        {
+            std::unique_lock guard(lock);
+            job_done.wait(guard, [&] { return !done.empty(); });
+            job = done.back();
+            done.pop_back();
+        }
+        for (std::size_t i = job_starts[job]; i < job_starts[job + 1]; ++i) {
+            add_raster(entries_[wanted_[i].first], wanted_[i].second, std::move(drawings[i]));
+        }
     }
     wanted_.clear();
 }
@@ -573,10 +603,12 @@ void TextureStore::find_detail(Entry& entry) {
     drop_rasters(entry, kEveryFrame);
 }
 
-void TextureStore::drop_rasters(Entry& entry, std::uint64_t drawn_before) {
+void TextureStore::drop_rasters(Entry& entry, std::uint64_t drawn_before,
+                                std::size_t or_larger_than) {
     std::erase_if(entry.buckets, [&](const auto& bucket) {
         const Raster& raster = bucket.second;
-        if (raster.last_used >= drawn_before) {
+        if (raster.last_used >= drawn_before &&
+            !(raster.last_used < frame_ && raster.bytes > or_larger_than)) {
             return false;
         }
         raster_bytes_ -= raster.bytes;
@@ -595,13 +627,15 @@ const TextureStore::Raster* TextureStore::add_raster(Entry& entry, int bucket, D
     if (entry.kind != Kind::Svg) {
         return nullptr; // another size of it failed first
     }
+    // A picture growing or shrinking (a zoom, a pop-in) keeps only the sizes it was drawn at in
+    // this frame and the last one: the ones before will not come back soon. Of the last frame's,
+    // only the small ones stay: a zooming background is megabytes a size, and it goes before the
+    // next size is uploaded.
+    drop_rasters(entry, frame_ > 0 ? frame_ - 1 : 0, kKeptPreviousSizeBytes);
     const unsigned texture =
         upload(drawing.width, drawing.height, drawing.pixels.data(), drawing.width, GL_BGRA,
                GL_UNSIGNED_INT_8_8_8_8_REV, Filter::Bilinear);
     ++rasterised_;
-    // A picture growing or shrinking (a zoom, a pop-in) keeps only the sizes it was drawn at in
-    // this frame and the last one: the ones before will not come back soon.
-    drop_rasters(entry, frame_ > 0 ? frame_ - 1 : 0);
     const Raster raster{{texture, drawing.coverage.content, drawing.coverage.opaque, drawing.kept},
                         drawing.pixels.size() * 4,
                         frame_};

@@ -131,8 +131,10 @@ private:
     // Draws the SVG small once to find out whether it is one flat colour: a plain rectangle
     // stretched over the screen then draws from a single texel instead of a screen-sized raster.
     void find_detail(Entry& entry);
-    // Frees the picture's rasters last drawn before frame `drawn_before`.
-    void drop_rasters(Entry& entry, std::uint64_t drawn_before);
+    // Frees the picture's rasters last drawn before frame `drawn_before`, and those not drawn
+    // in this frame that hold more than `or_larger_than` bytes.
+    void drop_rasters(Entry& entry, std::uint64_t drawn_before,
+                      std::size_t or_larger_than = SIZE_MAX);
     // The limit in bytes the raster cache keeps to.
     std::size_t raster_cache_limit() const;
     // Drops the least recently drawn rasters not drawn this frame until the cache fits.
