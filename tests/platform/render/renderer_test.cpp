@@ -228,6 +228,25 @@ TEST_F(MissingSprites, DrawThePlaceholderAndLogOneErrorNamingThePath) {
     }
 }
 
+TEST_F(MissingSprites, APictureThatCannotBeDrawnBecomesThePlaceholderAndOthersStillDraw) {
+    // Drawn twice in one frame beside a good picture: the frame's rasters are made together,
+    // and the failure says so once. (Drawing it fails only after many instances, so it is
+    // drawn at one size.)
+    ErrorCapture capture;
+    const SpriteId bad = renderer_->load_sprite("too_many_uses.svg");
+    const SpriteId circle = renderer_->load_sprite("circle.svg");
+    for (int i = 0; i < 2; ++i) {
+        const Image frame =
+            draw_frame({pixel_quad(bad, 0, 32, 16, 16), pixel_quad(bad, 0, 0, 30, 30),
+                        pixel_quad(circle, 32, 0, 32, 32)});
+        EXPECT_EQ(pixel_at(frame, 0, 47), kMagenta);
+        EXPECT_EQ(pixel_at(frame, 0, 27), kMagenta);
+        EXPECT_EQ(pixel_at(frame, 48, 16), kWhite) << "the circle";
+    }
+    ASSERT_EQ(capture.errors.size(), 1u);
+    EXPECT_NE(capture.errors[0].find("too_many_uses.svg"), std::string::npos) << capture.errors[0];
+}
+
 using TextLabels = RendererTest;
 
 TEST_F(TextLabels, LabelHasInkInItsColourAndIsCached) {
