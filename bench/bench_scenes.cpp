@@ -137,13 +137,14 @@ double status_mb(pid_t pid, const std::string& key) {
     return 0;
 }
 
-// A program run to its end: its wall time, its peak memory, and its resident memory sampled
-// every 20 ms. The peak is read from the process itself: the rusage of a child started from
-// this process would report this process's peak when that is higher.
+// A program run to its end: its wall time, and its peak memory so far sampled every 20 ms. The
+// peak is read from the process itself: the rusage of a child started from this process would
+// report this process's peak when that is higher. (Resident memory sampled that often misses a
+// peak of a few milliseconds that is given back at once.)
 struct Run {
     double ms = 0;
     double peak_mb = 0;
-    std::vector<double> resident_mb;
+    std::vector<double> peak_so_far_mb;
     bool ok = false;
 };
 
@@ -168,8 +169,8 @@ Run run_program(const std::vector<std::string>& args) {
     int status = 0;
     rusage usage{};
     while (wait4(pid, &status, WNOHANG, &usage) == 0) {
-        run.resident_mb.push_back(status_mb(pid, "VmRSS:"));
         run.peak_mb = std::max(run.peak_mb, status_mb(pid, "VmHWM:"));
+        run.peak_so_far_mb.push_back(run.peak_mb);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     run.ms = ms_since(start);
@@ -442,12 +443,8 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(data_dir);
     // Growth: the peak of the whole run over the peak of its first tenth (the first minute,
     // had the run been longer).
-    double early_peak = 0;
-    for (std::size_t i = 0;
-         i < std::max<std::size_t>(menu.resident_mb.size() / 10, 1) && i < menu.resident_mb.size();
-         ++i) {
-        early_peak = std::max(early_peak, menu.resident_mb[i]);
-    }
+    const double early_peak =
+        menu.peak_so_far_mb.empty() ? 0 : menu.peak_so_far_mb[menu.peak_so_far_mb.size() / 10];
     const double menu_growth = menu.peak_mb - early_peak;
 
     std::printf("\ntargets (bare: SDL2 + GL 3.3 clearing and swapping at 1280x720, same run; "

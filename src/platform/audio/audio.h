@@ -36,38 +36,55 @@
 namespace platform {
 
 namespace detail {
+class ClipStream;
 class Mixer;
 } // namespace detail
 
-// A decoded sound: float samples in -1..1, interleaved by channel (one or two), at one rate.
+// A sound: float samples in -1..1, interleaved by channel (one or two), at one rate. Most are
+// decoded whole; a long Ogg Vorbis tune already at the mixer's rate keeps only its file's bytes
+// and is decoded a block at a time as it plays (streamed).
 class AudioClip {
 public:
     // How long the stand-in for a missing or broken file lasts, in seconds.
     static constexpr double placeholder_length = 0.5;
+    // Ogg Vorbis sounds that would take more than this many bytes decoded are streamed (about six
+    // seconds of stereo): the effects stay whole, the tunes do not.
+    static constexpr std::size_t stream_above_bytes = std::size_t{2} << 20;
 
-    // Reads a WAV or Ogg Vorbis file and resamples it to `rate`. A missing or bad file logs one
-    // error naming `origin` and gives the silent placeholder.
+    // Reads a WAV or Ogg Vorbis file and resamples it to `rate`, or keeps it to stream when it
+    // is an Ogg Vorbis sound at `rate` decoding to more than `stream_above` bytes. A missing or
+    // bad file logs one error naming `origin` and gives the silent placeholder.
     static std::shared_ptr<const AudioClip> load(const std::filesystem::path& file, int rate,
-                                                 std::string_view origin);
+                                                 std::string_view origin,
+                                                 std::size_t stream_above = stream_above_bytes);
     // The silent placeholder at `rate`.
     static std::shared_ptr<const AudioClip> placeholder(int rate);
 
     AudioClip(std::vector<float> samples, int channels, int rate, bool placeholder);
+    // A streamed clip of `frames` frames from the bytes of an Ogg Vorbis file.
+    AudioClip(std::string vorbis, std::size_t frames, int channels, int rate);
 
     // Duration in seconds.
     double length() const { return static_cast<double>(frames()) / rate_; }
     // Sample frames (one sample per channel each).
-    std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    std::size_t frames() const { return frames_; }
     // 1 (mono) or 2 (stereo: left, right).
     int channels() const { return channels_; }
     // Frames per second.
     int rate() const { return rate_; }
+    // The decoded samples; empty for a streamed clip.
     const std::vector<float>& samples() const { return samples_; }
+    // Whether the clip is decoded as it plays (through open_stream) rather than held whole.
+    bool streamed() const { return !vorbis_.empty(); }
+    // A decoder of a streamed clip, at its start; one for each voice that plays it.
+    std::unique_ptr<detail::ClipStream> open_stream() const;
     // Whether this is the stand-in for a file that could not be used.
     bool is_placeholder() const { return placeholder_; }
 
 private:
     std::vector<float> samples_;
+    std::string vorbis_; // the file's bytes, streamed clips only
+    std::size_t frames_;
     int channels_;
     int rate_;
     bool placeholder_;

@@ -1,4 +1,5 @@
 #include "platform/audio/audio.h"
+#include "platform/audio/detail/clip_stream.h"
 #include "platform/engine/log.h"
 #include "platform/files/files.h"
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 // stb_vorbis is compiled here, the one place that decodes Ogg Vorbis.
 #pragma GCC diagnostic push
@@ -146,53 +148,121 @@ std::shared_ptr<const AudioClip> decode_wav(std::span<const std::uint8_t> bytes,
     return clip;
 }
 
-std::shared_ptr<const AudioClip> decode_vorbis(std::span<const std::uint8_t> bytes, int rate,
-                                               std::string_view origin) {
+// Frames decoded at a time while a streamed clip plays.
+constexpr std::size_t kStreamBlockFrames = 1024;
+
+// A streamed clip's decoder over the bytes the clip keeps.
+class VorbisStream final : public detail::ClipStream {
+public:
+    VorbisStream(stb_vorbis* decoder, int channels) : decoder_(decoder), channels_(channels) {}
+    ~VorbisStream() override { stb_vorbis_close(decoder_); }
+    VorbisStream(const VorbisStream&) = delete;
+    VorbisStream& operator=(const VorbisStream&) = delete;
+
+    std::size_t read(float* out, std::size_t frames) override {
+        std::size_t done = 0;
+        while (done < frames) {
+            const std::size_t want = std::min(frames - done, kStreamBlockFrames);
+            const int got = stb_vorbis_get_samples_short_interleaved(
+                decoder_, channels_, block_, static_cast<int>(want) * channels_);
+            if (got <= 0) {
+                break;
+            }
+            // As a whole decoding converts them: 16-bit samples over 32768.
+            const std::size_t samples = static_cast<std::size_t>(got) * channels_;
+            for (std::size_t i = 0; i < samples; ++i) {
+                out[done * channels_ + i] = static_cast<float>(block_[i]) * (1.0f / 32768.0f);
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+
+    void seek(std::size_t frame) override {
+        stb_vorbis_seek(decoder_, static_cast<unsigned>(frame));
+    }
+
+private:
+    stb_vorbis* decoder_;
+    int channels_;
+    short block_[kStreamBlockFrames * 2];
+};
+
+std::shared_ptr<const AudioClip> decode_vorbis(std::string bytes, int rate, std::string_view origin,
+                                               std::size_t stream_above) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const int size =
+        static_cast<int>(std::min<std::size_t>(bytes.size(), std::numeric_limits<int>::max()));
+    // A long tune at the mixer's rate in mono or stereo needs no conversion: it is kept as it is
+    // and decoded as it plays.
+    if (stb_vorbis* probe = stb_vorbis_open_memory(data, size, nullptr, nullptr)) {
+        const stb_vorbis_info info = stb_vorbis_get_info(probe);
+        const std::size_t frames = stb_vorbis_stream_length_in_samples(probe);
+        stb_vorbis_close(probe);
+        const bool fits = info.sample_rate == static_cast<unsigned>(rate) &&
+                          (info.channels == 1 || info.channels == 2);
+        if (fits &&
+            frames * static_cast<std::size_t>(info.channels) * sizeof(float) > stream_above) {
+            return std::make_shared<AudioClip>(std::move(bytes), frames, info.channels, rate);
+        }
+    }
     int channels = 0;
     int source_rate = 0;
-    short* data = nullptr;
-    const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()),
-                                                &channels, &source_rate, &data);
+    short* decoded = nullptr;
+    const int frames = stb_vorbis_decode_memory(data, size, &channels, &source_rate, &decoded);
     if (frames < 0) {
         log_error(kModule, std::string(origin) + ": cannot decode the Ogg Vorbis file");
         return AudioClip::placeholder(rate);
     }
     auto clip = from_pcm(
-        {AUDIO_S16SYS, channels, source_rate, data,
+        {AUDIO_S16SYS, channels, source_rate, decoded,
          static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels) * sizeof(short)},
         rate, origin);
-    std::free(data);
+    std::free(decoded);
     return clip;
-}
-
-std::shared_ptr<const AudioClip> decode(std::span<const std::uint8_t> bytes, int rate,
-                                        std::string_view origin) {
-    if (starts_with(bytes, "RIFF")) {
-        return decode_wav(bytes, rate, origin);
-    }
-    if (starts_with(bytes, "OggS")) {
-        return decode_vorbis(bytes, rate, origin);
-    }
-    log_error(kModule, std::string(origin) + ": not a WAV or Ogg Vorbis file");
-    return AudioClip::placeholder(rate);
 }
 
 } // namespace
 
 AudioClip::AudioClip(std::vector<float> samples, int channels, int rate, bool placeholder)
-    : samples_(std::move(samples)), channels_(channels), rate_(rate), placeholder_(placeholder) {
+    : samples_(std::move(samples)), frames_(samples_.size() / static_cast<std::size_t>(channels)),
+      channels_(channels), rate_(rate), placeholder_(placeholder) {
     assert((channels == 1 || channels == 2) && "a clip holds mono or stereo; downmix first");
 }
 
+AudioClip::AudioClip(std::string vorbis, std::size_t frames, int channels, int rate)
+    : vorbis_(std::move(vorbis)), frames_(frames), channels_(channels), rate_(rate),
+      placeholder_(false) {
+    assert((channels == 1 || channels == 2) && "a clip holds mono or stereo; downmix first");
+}
+
+std::unique_ptr<detail::ClipStream> AudioClip::open_stream() const {
+    stb_vorbis* decoder =
+        stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(vorbis_.data()),
+                               static_cast<int>(vorbis_.size()), nullptr, nullptr);
+    // The bytes opened when the clip was loaded; only memory running out fails here, and then
+    // the voice plays silence.
+    return decoder ? std::make_unique<VorbisStream>(decoder, channels_) : nullptr;
+}
+
 std::shared_ptr<const AudioClip> AudioClip::load(const std::filesystem::path& file, int rate,
-                                                 std::string_view origin) {
-    const files::ReadResult read = files::read_file(file, files::kMaxMediaFileBytes);
+                                                 std::string_view origin,
+                                                 std::size_t stream_above) {
+    files::ReadResult read = files::read_file(file, files::kMaxMediaFileBytes);
     if (!read.bytes) {
         log_error(kModule, std::string(origin) + ": the sound file " + read.error);
         return placeholder(rate);
     }
-    const auto* data = reinterpret_cast<const std::uint8_t*>(read.bytes->data());
-    return decode({data, read.bytes->size()}, rate, origin);
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(read.bytes->data()),
+                          read.bytes->size());
+    if (starts_with(bytes, "RIFF")) {
+        return decode_wav(bytes, rate, origin);
+    }
+    if (starts_with(bytes, "OggS")) {
+        return decode_vorbis(std::move(*read.bytes), rate, origin, stream_above);
+    }
+    log_error(kModule, std::string(origin) + ": not a WAV or Ogg Vorbis file");
+    return placeholder(rate);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::placeholder(int rate) {

@@ -15,7 +15,10 @@ VoiceId Mixer::play(std::shared_ptr<const AudioClip> clip, VoiceSettings setting
         voices_.erase(oldest == voices_.end() ? voices_.begin() : oldest);
     }
     Voice voice{next_id_++, std::move(clip), settings};
-    voice.position = frame_at(voice, start);
+    if (voice.clip->streamed()) {
+        voice.stream = voice.clip->open_stream();
+    }
+    move_to(voice, frame_at(voice, start));
     voices_.push_back(std::move(voice));
     return voices_.back().id;
 }
@@ -45,7 +48,7 @@ double Mixer::position(VoiceId voice) const {
 
 void Mixer::set_position(VoiceId voice, double seconds) {
     if (Voice* v = find(voice)) {
-        v->position = frame_at(*v, seconds);
+        move_to(*v, frame_at(*v, seconds));
     }
 }
 
@@ -74,7 +77,6 @@ void Mixer::mix(std::span<float> out) {
         }
         const AudioClip& clip = *v.clip;
         const std::size_t length = clip.frames();
-        const float* samples = clip.samples().data();
         // Muted voices still advance, so that they end when they would have been heard ending.
         const float gain = muted_ ? 0.0f
                                   : std::clamp(v.settings.volume, 0.0f, 1.0f) *
@@ -84,14 +86,13 @@ void Mixer::mix(std::span<float> out) {
         while (done < frames) {
             const std::size_t n = std::min(frames - done, length - v.position);
             float* to = out.data() + done * 2;
+            const float* from = samples_from(v, n);
             if (clip.channels() == 1) {
-                const float* from = samples + v.position;
                 for (std::size_t i = 0; i < n; ++i) {
                     to[2 * i] += from[i] * gain;
                     to[2 * i + 1] += from[i] * gain;
                 }
             } else {
-                const float* from = samples + v.position * 2;
                 for (std::size_t i = 0; i < 2 * n; ++i) {
                     to[i] += from[i] * gain;
                 }
@@ -104,7 +105,7 @@ void Mixer::mix(std::span<float> out) {
                     v.ended = true;
                     break;
                 }
-                v.position = 0;
+                move_to(v, 0);
             }
         }
     }
@@ -122,6 +123,27 @@ Mixer::Voice* Mixer::find(VoiceId voice) {
 
 const Mixer::Voice* Mixer::find(VoiceId voice) const {
     return const_cast<Mixer*>(this)->find(voice);
+}
+
+void Mixer::move_to(Voice& voice, std::size_t frame) {
+    voice.position = frame;
+    if (voice.stream) {
+        voice.stream->seek(frame);
+    }
+}
+
+const float* Mixer::samples_from(Voice& voice, std::size_t frames) {
+    const auto channels = static_cast<std::size_t>(voice.clip->channels());
+    if (!voice.clip->streamed()) {
+        return voice.clip->samples().data() + voice.position * channels;
+    }
+    decoded_.resize(std::max(decoded_.size(), frames * channels));
+    const std::size_t got = voice.stream ? voice.stream->read(decoded_.data(), frames) : 0;
+    // A sound that ends short of its stated length, or a decoder that could not be made,
+    // finishes in silence.
+    std::fill(decoded_.begin() + static_cast<std::ptrdiff_t>(got * channels),
+              decoded_.begin() + static_cast<std::ptrdiff_t>(frames * channels), 0.0f);
+    return decoded_.data();
 }
 
 std::size_t Mixer::frame_at(const Voice& voice, double seconds) const {

@@ -34,8 +34,6 @@ std::uint8_t to_byte(float value) {
 // At most this many frames wait for the GPU; the next one waits for the oldest to finish.
 // Without the limit the driver queues frames, and their memory, without bound.
 constexpr std::size_t kFramesInFlight = 2;
-// The picture cache holds this many screens of pixels unless told otherwise.
-constexpr std::size_t kCachedScreens = 6;
 
 // The area of a convex polygon in normalised device coordinates that lies on screen.
 float area_on_screen(std::vector<Vector2> polygon) {
@@ -93,10 +91,23 @@ bool outside_view(const Vector4 (&corners)[4]) {
 
 } // namespace
 
+// A quad in clip space waiting for its texture: the corners of its whole unit square and the
+// two edges from the first corner, and what it is drawn with.
+struct Renderer::Pending {
+    Vector4 corners[4];
+    Vector4 right, up;
+    UvRect uv;
+    std::uint8_t tint[4];
+    StencilMode stencil;
+    std::uint8_t stencil_ref;
+    ViewportRect viewport;
+    SpriteId sprite;
+    Vector2 screen_px;
+};
+
 struct Renderer::State {
     State(Display& display, const RendererConfig& config)
-        : display(display), textures(config.assets_root, config.raster_cache_bytes),
-          raster_cache_bytes(config.raster_cache_bytes) {}
+        : display(display), textures(config.assets_root, config.raster_cache_bytes) {}
 
     Display& display;
     detail::TextureStore textures;
@@ -108,11 +119,14 @@ struct Renderer::State {
     FrameStats last_stats;
     // Normalised screen area the frame's quads cover so far.
     float fill = 0;
-    // The configured picture cache limit; 0 follows the drawable's size.
-    std::size_t raster_cache_bytes;
+    // The frame's quads, kept until end_frame has made the rasters they need.
+    std::vector<Pending> pending;
     // One fence per frame queued for the GPU, oldest first.
     std::deque<GLsync> in_flight;
     bool fences = true;
+
+    // Lays out one quad with its texture and adds it to the batches.
+    void emit(const Pending& quad);
 
     // Stops using fences for good: every frame is finished before the next one starts.
     void finish_frames(std::string_view why) {
@@ -216,15 +230,13 @@ TextLabel Renderer::render_text(std::string_view rich_text, const TextStyle& sty
 void Renderer::begin_frame(const Color& clear) {
     state_->wait_for_frames(kFramesInFlight);
     state_->viewport = {0, 0, state_->display.drawable_width(), state_->display.drawable_height()};
-    if (state_->raster_cache_bytes == 0) {
-        state_->textures.set_raster_cache_bytes(kCachedScreens * 4 *
-                                                static_cast<std::size_t>(state_->viewport.width) *
-                                                static_cast<std::size_t>(state_->viewport.height));
-    }
+    state_->textures.set_screen_pixels(static_cast<std::size_t>(state_->viewport.width) *
+                                       static_cast<std::size_t>(state_->viewport.height));
     for (const std::string& key : state_->textures.next_frame()) {
         state_->labels.erase(key);
     }
     state_->batcher.clear();
+    state_->pending.clear();
     state_->fill = 0;
     state_->view_projection = Matrix4(1.0f);
     glViewport(0, 0, state_->viewport.width, state_->viewport.height);
@@ -270,17 +282,31 @@ void Renderer::draw_quad(const QuadDraw& quad) {
         }
         screen_px = {across / std::abs(quad.uv.width), along / std::abs(quad.uv.height)};
     }
-    const std::uint8_t tint[4] = {to_byte(quad.tint.r * quad.tint.a),
-                                  to_byte(quad.tint.g * quad.tint.a),
-                                  to_byte(quad.tint.b * quad.tint.a), to_byte(quad.tint.a)};
+    Pending pending{
+        {},          right,    up, quad.uv, {}, quad.stencil, quad.stencil_ref, state_->viewport,
+        quad.sprite, screen_px};
+    std::copy(std::begin(corners), std::end(corners), pending.corners);
+    pending.tint[0] = to_byte(quad.tint.r * quad.tint.a);
+    pending.tint[1] = to_byte(quad.tint.g * quad.tint.a);
+    pending.tint[2] = to_byte(quad.tint.b * quad.tint.a);
+    pending.tint[3] = to_byte(quad.tint.a);
     // A fully transparent tint adds nothing, and marks no mask (masks skip clear pixels).
-    if (tint[3] == 0) {
+    if (pending.tint[3] == 0) {
         return;
     }
-    const detail::TextureView view = state_->textures.texture_for(quad.sprite, screen_px);
+    state_->textures.prepare(quad.sprite, screen_px);
+    state_->pending.push_back(pending);
+}
+
+void Renderer::State::emit(const Pending& quad) {
+    const detail::TextureView view = textures.texture_for(quad.sprite, quad.screen_px);
     if (view.texture == 0) {
         return;
     }
+    const Vector4(&corners)[4] = quad.corners;
+    const Vector4& right = quad.right;
+    const Vector4& up = quad.up;
+    const std::uint8_t(&tint)[4] = quad.tint;
 
     // Only the part of the texture that shows anything is drawn: transparent margins of a
     // picture would cost the same fill as its visible pixels.
@@ -301,12 +327,12 @@ void Renderer::draw_quad(const QuadDraw& quad) {
         for (const Vector4& corner : trimmed) {
             ndc.emplace_back(Vector2(corner) / corner.w);
         }
-        const float screen_area = static_cast<float>(state_->display.drawable_width()) *
-                                  static_cast<float>(state_->display.drawable_height());
+        const float screen_area = static_cast<float>(display.drawable_width()) *
+                                  static_cast<float>(display.drawable_height());
         if (screen_area > 0) {
-            state_->fill += area_on_screen(std::move(ndc)) * 0.25f *
-                            static_cast<float>(state_->viewport.width) *
-                            static_cast<float>(state_->viewport.height) / screen_area;
+            fill += area_on_screen(std::move(ndc)) * 0.25f *
+                    static_cast<float>(quad.viewport.width) *
+                    static_cast<float>(quad.viewport.height) / screen_area;
         }
     }
 
@@ -325,11 +351,17 @@ void Renderer::draw_quad(const QuadDraw& quad) {
     }
     // Opaque pictures at full tint replace what is below, so they need no blending.
     const bool blend = !(view.opaque && tint[3] == 255) || quad.stencil == StencilMode::WriteMask;
-    state_->batcher.add(view.texture, blend, quad.stencil, quad.stencil_ref, state_->viewport,
-                        vertices);
+    batcher.add(view.texture, blend, quad.stencil, quad.stencil_ref, quad.viewport, vertices);
 }
 
 void Renderer::end_frame() {
+    // The frame's missing rasters are made together, then its quads are laid out in the order
+    // they were submitted.
+    state_->textures.rasterise_prepared();
+    for (const Pending& quad : state_->pending) {
+        state_->emit(quad);
+    }
+    state_->pending.clear();
     const int draw_calls = state_->batcher.draw();
     state_->queue_frame();
     state_->last_stats = {state_->batcher.quad_count(),

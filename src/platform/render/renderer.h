@@ -228,7 +228,8 @@ public:
     void set_viewport(const ViewportRect& viewport);
     // Camera matrix for the following draws (perspective_camera or ortho_pixels).
     void set_view_projection(const Matrix4& view_projection);
-    // Queues a quad; quads are drawn in submission order, consecutive ones batched.
+    // Queues a quad; quads are drawn in submission order, consecutive ones batched. The
+    // pictures it needs are rasterised at end_frame.
     void draw_quad(const QuadDraw& quad);
     // Draws everything queued since begin_frame; the frame is then readable until swap.
     void end_frame();
@@ -239,6 +240,7 @@ public:
     FrameStats stats() const;
 
 private:
+    struct Pending;
     struct State;
     explicit Renderer(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;

@@ -1,5 +1,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_test_support.h"
+#include "platform/audio/detail/mixer.h"
+#include "platform/files/files.h"
 #include "test_world.h"
 
 #include <gmock/gmock.h>
@@ -115,6 +117,86 @@ TEST(AudioClip, ShippedSoundsDecode) {
     }
     EXPECT_THAT(log.errors, SizeIs(0));
     EXPECT_GT(count, 0);
+}
+
+// Mixes `frames` stereo frames of `clip` alone, from `start` seconds.
+std::vector<float> mix_alone(std::shared_ptr<const AudioClip> clip, double start, bool loop,
+                             std::size_t frames) {
+    detail::Mixer mixer(AudioSystem::rate);
+    mixer.play(std::move(clip), {.loop = loop}, start);
+    std::vector<float> out(frames * 2);
+    // In blocks of a device buffer's size, so that decoding carries on across them.
+    for (std::size_t at = 0; at < out.size(); at += 1024) {
+        mixer.mix(std::span(out).subspan(at, std::min<std::size_t>(1024, out.size() - at)));
+    }
+    return out;
+}
+
+const std::filesystem::path kTune =
+    std::filesystem::path(PIZZERIA_SOURCE_DIR) / "assets/audio/music/menu.ogg";
+
+// A tune is decoded as it plays instead of held whole, and sounds the same as when it is.
+TEST(AudioClip, ALongTuneIsStreamedAndSoundsAsWhenDecodedWhole) {
+    LogCapture log;
+    const auto streamed = AudioClip::load(kTune, AudioSystem::rate, "menu.ogg");
+    const auto whole = AudioClip::load(kTune, AudioSystem::rate, "menu.ogg",
+                                       std::numeric_limits<std::size_t>::max());
+    ASSERT_TRUE(streamed->streamed());
+    ASSERT_FALSE(whole->streamed());
+    EXPECT_TRUE(streamed->samples().empty());
+    EXPECT_EQ(streamed->frames(), whole->frames());
+    EXPECT_EQ(streamed->channels(), whole->channels());
+    const double length = whole->length();
+    struct Case {
+        const char* name;
+        double start;
+        bool loop;
+    };
+    const Case cases[] = {
+        {"from the start", 0, false},
+        {"from the middle", length / 2, false},
+        {"over its end, stopping", length - 0.05, false},
+        {"over its end, looping", length - 0.05, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<float> a = mix_alone(streamed, c.start, c.loop, 11025);
+        const std::vector<float> b = mix_alone(whole, c.start, c.loop, 11025);
+        float largest = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            ASSERT_NEAR(a[i], b[i], 1e-6f) << "sample " << i;
+            largest = std::max(largest, std::abs(a[i]));
+        }
+        EXPECT_GT(largest, 0.01f) << "the tune is heard";
+    }
+    // Moved while it plays, it goes on from there.
+    detail::Mixer mixer(AudioSystem::rate);
+    const VoiceId voice = mixer.play(streamed, {}, 0);
+    std::vector<float> first(2048);
+    mixer.mix(first);
+    mixer.set_position(voice, length / 2);
+    std::vector<float> moved(2048);
+    mixer.mix(moved);
+    EXPECT_EQ(moved, std::vector<float>(mix_alone(whole, length / 2, false, 1024)));
+    EXPECT_THAT(log.errors, SizeIs(0));
+}
+
+TEST(AudioClip, ATuneCutShortPlaysWhatItHasAndEnds) {
+    TestWorld world;
+    const auto bytes = platform::files::read_file(kTune, platform::files::kMaxMediaFileBytes);
+    ASSERT_TRUE(bytes.bytes);
+    world.assets.write("audio/cut.ogg", bytes.bytes->substr(0, bytes.bytes->size() / 2));
+    auto& audio = world->system<AudioSystem>();
+    const auto clip = audio.clip("audio/cut.ogg");
+    EXPECT_FALSE(clip->is_placeholder());
+    EXPECT_GT(clip->length(), 5.0);
+    detail::Mixer mixer(AudioSystem::rate);
+    const VoiceId voice = mixer.play(clip, {}, 0);
+    std::vector<float> out(4096);
+    for (std::size_t mixed = 0; mixed < clip->frames() + 4096; mixed += out.size() / 2) {
+        mixer.mix(out);
+    }
+    EXPECT_EQ(mixer.state(voice), VoiceState::Stopped);
 }
 
 } // namespace

@@ -14,6 +14,12 @@ constexpr Rgba kWhite{255, 255, 255, 255};
 constexpr Rgba kBlack{0, 0, 0, 255};
 constexpr Rgba kMagenta{255, 0, 255, 255};
 
+// Within a step or two of rounding on each channel.
+bool close_to(const Rgba& a, const Rgba& b) {
+    return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2 &&
+           std::abs(a.a - b.a) <= 2;
+}
+
 QuadDraw pixel_quad(SpriteId sprite, float x, float y, float width, float height) {
     return {.sprite = sprite, .model = pixel_rect(x, y, width, height), .pivot = {0, 0}};
 }
@@ -222,6 +228,25 @@ TEST_F(MissingSprites, DrawThePlaceholderAndLogOneErrorNamingThePath) {
     }
 }
 
+TEST_F(MissingSprites, APictureThatCannotBeDrawnBecomesThePlaceholderAndOthersStillDraw) {
+    // Drawn twice in one frame beside a good picture: the frame's rasters are made together,
+    // and the failure says so once. (Drawing it fails only after many instances, so it is
+    // drawn at one size.)
+    ErrorCapture capture;
+    const SpriteId bad = renderer_->load_sprite("too_many_uses.svg");
+    const SpriteId circle = renderer_->load_sprite("circle.svg");
+    for (int i = 0; i < 2; ++i) {
+        const Image frame =
+            draw_frame({pixel_quad(bad, 0, 32, 16, 16), pixel_quad(bad, 0, 0, 30, 30),
+                        pixel_quad(circle, 32, 0, 32, 32)});
+        EXPECT_EQ(pixel_at(frame, 0, 47), kMagenta);
+        EXPECT_EQ(pixel_at(frame, 0, 27), kMagenta);
+        EXPECT_EQ(pixel_at(frame, 48, 16), kWhite) << "the circle";
+    }
+    ASSERT_EQ(capture.errors.size(), 1u);
+    EXPECT_NE(capture.errors[0].find("too_many_uses.svg"), std::string::npos) << capture.errors[0];
+}
+
 using TextLabels = RendererTest;
 
 TEST_F(TextLabels, LabelHasInkInItsColourAndIsCached) {
@@ -405,7 +430,7 @@ TEST_F(FrameCost, PicturesNoLongerDrawnLeaveTheCacheOldestFirst) {
     const std::size_t room = (41 * 41 + 46 * 46) * 4;
     auto renderer = renderer_with_cache(room);
     ASSERT_NE(renderer, nullptr);
-    const SpriteId square = renderer->load_sprite("white_square.svg");
+    const SpriteId square = renderer->load_sprite("two_tone_square.svg");
     auto frame_at = [&](float size) {
         draw_with(*renderer, {pixel_quad(square, 0, 0, size, size)});
         EXPECT_LE(renderer->stats().raster_bytes, room);
@@ -426,7 +451,7 @@ TEST_F(FrameCost, APictureChangingSizeGivesUpItsOldSizesBeforeOthersDrawnLastFra
     auto renderer = renderer_with_cache(room);
     ASSERT_NE(renderer, nullptr);
     const SpriteId quadrants = renderer->load_sprite("quadrants.svg");
-    const SpriteId square = renderer->load_sprite("white_square.svg");
+    const SpriteId square = renderer->load_sprite("two_tone_square.svg");
     auto frame_at = [&](float square_size) {
         draw_with(*renderer, {pixel_quad(square, 0, 0, square_size, square_size),
                               pixel_quad(quadrants, 0, 0, 64, 32)});
@@ -436,6 +461,33 @@ TEST_F(FrameCost, APictureChangingSizeGivesUpItsOldSizesBeforeOthersDrawnLastFra
     EXPECT_EQ(frame_at(40), 2);
     EXPECT_EQ(frame_at(45), 1) << "the square's 41 px raster goes, the quadrants stay";
     EXPECT_EQ(frame_at(40), 1);
+}
+
+TEST_F(FrameCost, APictureGrowingFrameByFrameKeepsOnlyItsLatestSizes) {
+    // A zoom passes through many size steps; the cache has room for all of them, yet only the
+    // sizes drawn this frame and the last stay.
+    auto renderer = renderer_with_cache(64 << 20);
+    ASSERT_NE(renderer, nullptr);
+    const SpriteId quadrants = renderer->load_sprite("quadrants.svg");
+    std::vector<int> rasterised;
+    for (float size = 20; size <= 400; size *= 1.05f) {
+        draw_with(*renderer, {pixel_quad(quadrants, 0, 0, size, size / 2)});
+        // A size step is at most 1.17 times what it covers.
+        const auto width = static_cast<std::size_t>(size * 1.17f) + 1;
+        EXPECT_LE(renderer->stats().raster_bytes, 2 * width * (width / 2 + 1) * 4) << size;
+        rasterised.push_back(renderer->stats().rasterised);
+    }
+    EXPECT_GT(std::count(rasterised.begin(), rasterised.end(), 0), 0)
+        << "a size step is reused while the picture grows within it";
+
+    // A large size drawn in the last frame goes as soon as the picture has another: a zoomed
+    // background would otherwise hold two screens' worth.
+    draw_with(*renderer, {pixel_quad(quadrants, 0, 0, 1000, 500)});
+    const std::size_t large = renderer->stats().raster_bytes;
+    EXPECT_GT(large, std::size_t{1} << 20);
+    draw_with(*renderer, {pixel_quad(quadrants, 0, 0, 1150, 575)});
+    EXPECT_GT(renderer->stats().raster_bytes, large);
+    EXPECT_LT(renderer->stats().raster_bytes, 2 * large);
 }
 
 TEST_F(FrameCost, PicturesThatShowNothingAreNotRasterised) {
@@ -463,6 +515,47 @@ TEST_F(FrameCost, PicturesThatShowNothingAreNotRasterised) {
     const Image frame = draw_frame({pixel_quad(circle, -16, 0, 64, 64)});
     EXPECT_EQ(renderer_->stats().quads, 1) << "partly in view";
     EXPECT_EQ(pixel_at(frame, 16, 32), kWhite);
+}
+
+TEST_F(FrameCost, AFlatColourStretchedOverTheScreenHoldsNoScreenSizedRaster) {
+    // A darkening overlay is a plain square scaled far past the screen; a picture with detail
+    // still gets a raster of the size it covers.
+    struct Case {
+        const char* file;
+        Rgba centre;
+        bool flat;
+    };
+    const Case cases[] = {
+        {"white_square.svg", kWhite, true},
+        {"half_clear_square.svg", {0, 0, 128, 255}, true}, // over the black clear
+        {"two_tone_square.svg", kWhite, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto renderer = renderer_with_cache(64 << 20);
+        ASSERT_NE(renderer, nullptr);
+        const SpriteId sprite = renderer->load_sprite(c.file);
+        for (float size : {1500.0f, 2000.0f, 1800.0f}) {
+            draw_with(*renderer, {pixel_quad(sprite, -size / 2 + kSize / 2.0f, 0, size, size)});
+            const Image frame = renderer->read_pixels();
+            EXPECT_PRED2(close_to, pixel_at(frame, 20, 32), c.centre) << size;
+            if (c.flat) {
+                EXPECT_EQ(renderer->stats().raster_bytes, 0u) << size;
+                EXPECT_EQ(renderer->stats().rasterised, 0) << size;
+            } else {
+                EXPECT_GT(renderer->stats().raster_bytes, std::size_t{1000 * 1000 * 4}) << size;
+            }
+        }
+        // The flat colour keeps its edges where the picture's are.
+        draw_with(*renderer,
+                  {pixel_quad(sprite, 16, 16, 32, 32), pixel_quad(sprite, 0, 0, 1000, 8)});
+        const Image frame = renderer->read_pixels();
+        EXPECT_PRED2(close_to, pixel_at(frame, 20, 32), c.centre);
+        EXPECT_EQ(pixel_at(frame, 10, 32), kBlack);
+        EXPECT_EQ(pixel_at(frame, 50, 32), kBlack);
+        EXPECT_EQ(pixel_at(frame, 32, 12), kBlack);
+        EXPECT_NE(pixel_at(frame, 32, 4), kBlack) << "the thin strip";
+    }
 }
 
 TEST_F(FrameCost, ARasterKeepsOnlyThePartOfThePictureThatShows) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/audio/audio.h"
+#include "platform/audio/detail/clip_stream.h"
 
 #include <array>
 #include <memory>
@@ -43,17 +44,25 @@ private:
         std::size_t position = 0;
         bool paused = false;
         bool ended = false;
+        // A streamed clip's decoder, at `position`; it reads the clip's bytes, so it goes first.
+        std::unique_ptr<ClipStream> stream;
     };
     Voice* find(VoiceId voice);
     const Voice* find(VoiceId voice) const;
     // Frame `seconds` falls on, kept inside the clip (wrapped when looping).
     std::size_t frame_at(const Voice& voice, double seconds) const;
+    // Moves a voice to `frame` of its clip.
+    static void move_to(Voice& voice, std::size_t frame);
+    // The voice's next `frames` frames, decoded into the scratch buffer when it streams.
+    const float* samples_from(Voice& voice, std::size_t frames);
 
     int rate_;
     std::array<float, 3> bus_volumes_{1, 1, 1};
     bool muted_ = false;
     std::vector<Voice> voices_;
     VoiceId next_id_ = 1;
+    // Samples of streamed voices as they are decoded, a block at a time.
+    std::vector<float> decoded_;
 };
 
 } // namespace platform::detail

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fontconfig/fontconfig.h>
 #include <functional>
+#include <tuple>
 
 namespace platform::render::detail {
 namespace {
@@ -163,8 +164,19 @@ TextRasterizer::TextRasterizer() {
         log_error(kModule, std::string("cannot start SDL_ttf: ") + TTF_GetError());
         return;
     }
-    regular_path_ = find_font_file("Comic Neue,sans-serif:weight=regular");
-    bold_path_ = find_font_file("Comic Neue,sans-serif:weight=bold");
+    // Fontconfig reads its configuration and font lists first, which takes a good part of
+    // start-up; it does so beside the rest of it, until the first text needs the answer.
+    font_files_ = std::async(std::launch::async, [] {
+        return std::pair(find_font_file("Comic Neue,sans-serif:weight=regular"),
+                         find_font_file("Comic Neue,sans-serif:weight=bold"));
+    });
+}
+
+void TextRasterizer::find_fonts() {
+    if (!font_files_.valid()) {
+        return;
+    }
+    std::tie(regular_path_, bold_path_) = font_files_.get();
     if (regular_path_.empty()) {
         log_error(kModule, "fontconfig found no font for text");
     }
@@ -186,6 +198,7 @@ TTF_Font* TextRasterizer::font(int size_px, bool bold) {
     if (const auto found = fonts_.find(key); found != fonts_.end()) {
         return found->second;
     }
+    find_fonts();
     TTF_Font* opened = nullptr;
     if (started_ && !regular_path_.empty()) {
         // A family without its own bold file gets the regular face emboldened.

@@ -4,6 +4,7 @@
 #include "platform/render/detail/pixels.h"
 #include "platform/render/detail/rich_text.h"
 
+#include <future>
 #include <map>
 #include <string>
 #include <utility>
@@ -26,8 +27,11 @@ public:
 
 private:
     TTF_Font* font(int size_px, bool bold);
+    // Takes the font files fontconfig found, once.
+    void find_fonts();
 
     bool started_ = false;
+    std::future<std::pair<std::string, std::string>> font_files_; // regular, bold
     std::string regular_path_;
     std::string bold_path_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;

@@ -4,11 +4,17 @@
 #include "platform/files/files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cairo.h>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
 #include <epoxy/gl.h>
 #include <librsvg/rsvg.h>
+#include <limits>
+#include <mutex>
+#include <thread>
 
 namespace platform::render::detail {
 namespace {
@@ -18,6 +24,20 @@ constexpr int kMinBucket = 16;
 constexpr int kMaxBucket = 2048;
 constexpr float kBucketTolerancePx = 0.25f;
 constexpr int kStepsPerDoubling = 6;
+// An SVG is drawn at this larger side to tell a flat colour from a picture, before it is first
+// rasterised larger; smaller rasters are cheap enough to keep as they are.
+constexpr int kFlatProbePx = 32;
+// The raster cache holds this many screens of pixels unless told otherwise.
+constexpr std::size_t kCachedScreens = 6;
+// Threads that draw pictures side by side while the frame's own thread uploads them.
+const unsigned kRasterThreads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+// A size of a picture drawn in the last frame but not in this one is kept up to this many
+// bytes, in case the picture goes back to it.
+constexpr std::size_t kKeptPreviousSizeBytes = std::size_t{1} << 20;
+// Passed to drop_rasters: every raster of the picture goes.
+constexpr std::uint64_t kEveryFrame = std::numeric_limits<std::uint64_t>::max();
+// Cairo's ARGB32 is premultiplied and native-endian, which GL reads as BGRA 8888_REV.
+constexpr int kCairoAlphaByte = std::endian::native == std::endian::little ? 3 : 0;
 // Size given to a placeholder and to an SVG that states no size of its own.
 constexpr float kDefaultSizePx = 100.0f;
 // A label neither rendered nor drawn for this many frames is dropped.
@@ -97,6 +117,69 @@ Vector2 intrinsic_size(RsvgHandle* svg) {
         return {static_cast<float>(viewbox.width), static_cast<float>(viewbox.height)};
     }
     return {kDefaultSizePx, kDefaultSizePx};
+}
+
+// The raster size of an SVG of `size_px` whose larger side is `bucket`, keeping its aspect.
+std::pair<int, int> raster_size(Vector2 size_px, int bucket) {
+    const float larger = std::max(size_px.x, size_px.y);
+    return {std::max(1, static_cast<int>(std::lround(size_px.x / larger * bucket))),
+            std::max(1, static_cast<int>(std::lround(size_px.y / larger * bucket)))};
+}
+
+// What a picture thread makes: the SVG drawn by Cairo, and the part of it that shows.
+Drawing draw_svg(RsvgHandle* svg, int width, int height) {
+    // Drawn straight into the pixels the drawing keeps (ARGB32 rows need no padding), which
+    // are then cut down in place: a picture of megabytes is never copied.
+    Drawing drawing;
+    drawing.pixels.resize(static_cast<std::size_t>(width) * height);
+    const int stride = width * 4;
+    auto* data = reinterpret_cast<std::uint8_t*>(drawing.pixels.data());
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride);
+    cairo_t* cairo = cairo_create(surface);
+    const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
+    GError* error = nullptr;
+    const bool drawn = rsvg_handle_render_document(svg, cairo, &viewport, &error);
+    cairo_destroy(cairo);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    if (!drawn) {
+        drawing.error = error != nullptr ? error->message : "unknown error";
+        g_clear_error(&error);
+        drawing.pixels.clear();
+        drawing.pixels.shrink_to_fit();
+        return drawing;
+    }
+    drawing.coverage = measure_coverage(data, width, height, stride, kCairoAlphaByte);
+    // Only the visible part (with its one-texel border) is kept: a layer of a character, drawn
+    // on the whole character's canvas, covers a small part of it.
+    drawing.kept =
+        drawing.coverage.content.width > 0
+            ? drawing.coverage.content
+            : UvRect{0, 0, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)};
+    const UvRect& kept = drawing.kept;
+    const auto left = static_cast<int>(std::lround(kept.x * width));
+    const auto top = static_cast<int>(std::lround((1.0f - kept.y - kept.height) * height));
+    drawing.width = std::max(1, static_cast<int>(std::lround(kept.width * width)));
+    drawing.height = std::max(1, static_cast<int>(std::lround(kept.height * height)));
+    if (drawing.width != width || drawing.height != height) {
+        // Each kept row moves to an earlier place than it was, so the rows go in order.
+        for (int y = 0; y < drawing.height; ++y) {
+            std::memmove(drawing.pixels.data() + static_cast<std::ptrdiff_t>(y) * drawing.width,
+                         drawing.pixels.data() + static_cast<std::ptrdiff_t>(top + y) * width +
+                             left,
+                         static_cast<std::size_t>(drawing.width) * 4);
+        }
+        drawing.pixels.resize(static_cast<std::size_t>(drawing.width) * drawing.height);
+    }
+    return drawing;
+}
+
+// The one value every pixel holds, if they all hold the same.
+std::optional<std::uint32_t> uniform_pixel(const std::vector<std::uint32_t>& pixels) {
+    const bool uniform = std::all_of(pixels.begin(), pixels.end(),
+                                     [&](std::uint32_t pixel) { return pixel == pixels.front(); });
+    return uniform ? std::optional(pixels.front()) : std::nullopt;
 }
 
 } // namespace
@@ -312,6 +395,101 @@ Vector2 TextureStore::size_px(SpriteId id) const {
     return entry != nullptr ? entry->size_px : Vector2{0, 0};
 }
 
+std::optional<int> TextureStore::bucket_for(Entry& entry, Vector2 screen_px) {
+    // The texture keeps the SVG's aspect, so its larger side must cover whichever screen side
+    // needs more texels once stretched to the sprite's shape.
+    const float larger = std::max(entry.size_px.x, entry.size_px.y);
+    const float needed = screen_px.x > 0 && screen_px.y > 0
+                             ? std::max(screen_px.x * larger / entry.size_px.x,
+                                        screen_px.y * larger / entry.size_px.y)
+                             : larger;
+    const int bucket = size_bucket(needed);
+    if (entry.detail == Detail::Unknown && bucket > kFlatProbePx) {
+        find_detail(entry);
+    }
+    if (entry.kind != Kind::Svg || entry.detail == Detail::Flat) {
+        return std::nullopt;
+    }
+    return bucket;
+}
+
+void TextureStore::prepare(SpriteId id, Vector2 screen_px) {
+    Entry* entry = find(id);
+    if (entry == nullptr || entry->kind != Kind::Svg) {
+        return;
+    }
+    const std::optional<int> bucket = bucket_for(*entry, screen_px);
+    if (!bucket) {
+        return;
+    }
+    if (const auto found = entry->buckets.find(*bucket); found != entry->buckets.end()) {
+        // Drawn this frame, so that making room for the new rasters leaves it be.
+        found->second.last_used = frame_;
+        return;
+    }
+    const std::pair wanted(static_cast<std::size_t>(id.value - 1), *bucket);
+    if (std::find(wanted_.begin(), wanted_.end(), wanted) == wanted_.end()) {
+        wanted_.push_back(wanted);
+    }
+}
+
+void TextureStore::rasterise_prepared() {
+    if (wanted_.empty()) {
+        return;
+    }
+    // One job per picture, since one SVG handle must not draw on two threads at once; the
+    // pictures themselves are drawn side by side.
+    std::sort(wanted_.begin(), wanted_.end());
+    std::vector<std::size_t> job_starts;
+    for (std::size_t i = 0; i < wanted_.size(); ++i) {
+        if (i == 0 || wanted_[i].first != wanted_[i - 1].first) {
+            job_starts.push_back(i);
+        }
+    }
+    job_starts.push_back(wanted_.size());
+    const std::size_t jobs = job_starts.size() - 1;
+    std::vector<Drawing> drawings(wanted_.size());
+    std::mutex lock;
+    std::condition_variable job_done;
+    std::vector<std::size_t> done; // jobs drawn and not yet uploaded
+    std::atomic<std::size_t> next_job{0};
+    const auto work = [&] {
+        for (std::size_t job; (job = next_job++) < jobs;) {
+            for (std::size_t i = job_starts[job]; i < job_starts[job + 1]; ++i) {
+                const Entry& entry = entries_[wanted_[i].first];
+                const auto [width, height] = raster_size(entry.size_px, wanted_[i].second);
+                drawings[i] = draw_svg(entry.svg, width, height);
+            }
+            const std::lock_guard guard(lock);
+            done.push_back(job);
+            job_done.notify_one();
+        }
+    };
+    std::vector<std::jthread> pool;
+    if (jobs == 1) {
+        work();
+    } else {
+        for (std::size_t i = 0; i < std::min<std::size_t>(jobs, kRasterThreads); ++i) {
+            pool.emplace_back(work);
+        }
+    }
+    // Each picture is uploaded as soon as its thread is done with it, so that only a few
+    // drawings wait in memory at a time.
+    for (std::size_t uploaded = 0; uploaded < jobs; ++uploaded) {
+        std::size_t job = 0;
+        {
+            std::unique_lock guard(lock);
+            job_done.wait(guard, [&] { return !done.empty(); });
+            job = done.back();
+            done.pop_back();
+        }
+        for (std::size_t i = job_starts[job]; i < job_starts[job + 1]; ++i) {
+            add_raster(entries_[wanted_[i].first], wanted_[i].second, std::move(drawings[i]));
+        }
+    }
+    wanted_.clear();
+}
+
 TextureView TextureStore::texture_for(SpriteId id, Vector2 screen_px) {
     if (id.value == 0) {
         return {white_, UvRect{}, true};
@@ -333,31 +511,30 @@ TextureView TextureStore::texture_for(SpriteId id, Vector2 screen_px) {
     case Kind::Svg:
         break;
     }
-    // The texture keeps the SVG's aspect, so its larger side must cover whichever screen side
-    // needs more texels once stretched to the sprite's shape.
-    const float larger = std::max(entry->size_px.x, entry->size_px.y);
-    const float needed = screen_px.x > 0 && screen_px.y > 0
-                             ? std::max(screen_px.x * larger / entry->size_px.x,
-                                        screen_px.y * larger / entry->size_px.y)
-                             : larger;
-    const int bucket = size_bucket(needed);
-    auto found = entry->buckets.find(bucket);
+    const std::optional<int> bucket = bucket_for(*entry, screen_px);
+    if (!bucket) {
+        return entry->kind == Kind::Svg ? entry->view : TextureView{checker_, UvRect{}, true};
+    }
+    auto found = entry->buckets.find(*bucket);
     if (found == entry->buckets.end()) {
-        std::optional<Raster> raster = rasterise(*entry, bucket);
-        if (!raster) {
+        const auto [width, height] = raster_size(entry->size_px, *bucket);
+        const Raster* raster = add_raster(*entry, *bucket, draw_svg(entry->svg, width, height));
+        if (raster == nullptr) {
             return {checker_, UvRect{}, true};
         }
-        raster_bytes_ += raster->bytes;
-        found = entry->buckets.emplace(bucket, *raster).first;
-        found->second.last_used = frame_;
-        evict();
+        return raster->view;
     }
     found->second.last_used = frame_;
     return found->second.view;
 }
 
+std::size_t TextureStore::raster_cache_limit() const {
+    return raster_cache_bytes_ != 0 ? raster_cache_bytes_ : kCachedScreens * 4 * screen_pixels_;
+}
+
 void TextureStore::evict() {
-    while (raster_bytes_ > raster_cache_bytes_) {
+    const std::size_t limit = raster_cache_limit();
+    while (raster_bytes_ > limit) {
         // Sizes of a picture already drawn at another size this frame go first: while it grows or
         // shrinks they will not come back, whereas the pictures drawn last frame and not yet
         // this one most likely will, and dropping those would rasterise them all again.
@@ -383,8 +560,7 @@ void TextureStore::evict() {
             // Everything held is drawn this frame: keep it, and draw again what comes back.
             if (!reported_small_cache_) {
                 reported_small_cache_ = true;
-                log_warning(kModule, "the picture cache limit of " +
-                                         megabytes(raster_cache_bytes_) +
+                log_warning(kModule, "the picture cache limit of " + megabytes(limit) +
                                          " is smaller than one frame's pictures (" +
                                          megabytes(raster_bytes_) +
                                          "); pictures are rasterised again as they come back");
@@ -397,58 +573,76 @@ void TextureStore::evict() {
     }
 }
 
-std::optional<TextureStore::Raster> TextureStore::rasterise(Entry& entry, int bucket) {
-    const float larger = std::max(entry.size_px.x, entry.size_px.y);
-    const int width = std::max(1, static_cast<int>(std::lround(entry.size_px.x / larger * bucket)));
-    const int height =
-        std::max(1, static_cast<int>(std::lround(entry.size_px.y / larger * bucket)));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cairo = cairo_create(surface);
-    const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
-    GError* error = nullptr;
-    const bool drawn = rsvg_handle_render_document(entry.svg, cairo, &viewport, &error);
-    cairo_destroy(cairo);
-    cairo_surface_flush(surface);
-    std::optional<Raster> raster;
-    if (drawn) {
-        // Cairo's ARGB32 is premultiplied and native-endian, which GL reads as BGRA 8888_REV.
-        const std::uint8_t* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        constexpr int kAlphaByte = std::endian::native == std::endian::little ? 3 : 0;
-        const Coverage coverage = measure_coverage(data, width, height, stride, kAlphaByte);
-        // Only the visible part (with its one-texel border) is kept: a layer of a character,
-        // drawn on the whole character's canvas, covers a small part of it. A picture with
-        // nothing visible keeps one texel.
-        const UvRect kept =
-            coverage.content.width > 0
-                ? coverage.content
-                : UvRect{0, 0, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)};
-        const auto left = static_cast<int>(std::lround(kept.x * width));
-        const auto top = static_cast<int>(std::lround((1.0f - kept.y - kept.height) * height));
-        const int kept_width = std::max(1, static_cast<int>(std::lround(kept.width * width)));
-        const int kept_height = std::max(1, static_cast<int>(std::lround(kept.height * height)));
-        const unsigned texture = upload(
-            kept_width, kept_height, data + static_cast<std::ptrdiff_t>(top) * stride + left * 4,
-            stride / 4, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Filter::Bilinear);
-        raster = Raster{{texture, coverage.content, coverage.opaque, kept},
-                        static_cast<std::size_t>(kept_width) * kept_height * 4};
-        ++rasterised_;
-    } else {
-        log_error(kModule, entry.origin + ": cannot render SVG (" +
-                               (error != nullptr ? error->message : "unknown error") +
-                               "); drawing a placeholder");
-        g_clear_error(&error);
-        for (auto& [size, old] : entry.buckets) {
-            raster_bytes_ -= old.bytes;
-            glDeleteTextures(1, &old.view.texture);
-        }
-        entry.buckets.clear();
-        g_object_unref(entry.svg);
-        entry.svg = nullptr;
-        entry.kind = Kind::Placeholder;
+void TextureStore::give_up(Entry& entry, const std::string& error) {
+    log_error(kModule, entry.origin + ": cannot render SVG (" + error + "); drawing a placeholder");
+    drop_rasters(entry, kEveryFrame);
+    g_object_unref(entry.svg);
+    entry.svg = nullptr;
+    entry.kind = Kind::Placeholder;
+}
+
+void TextureStore::find_detail(Entry& entry) {
+    const auto [width, height] = raster_size(entry.size_px, kFlatProbePx);
+    Drawing probe = draw_svg(entry.svg, width, height);
+    if (probe.pixels.empty()) {
+        give_up(entry, probe.error);
+        return;
     }
-    cairo_surface_destroy(surface);
-    return raster;
+    // The kept part holds the transparent border of any picture that does not fill its
+    // whole canvas, so it is one colour only when the whole picture is.
+    const std::optional<std::uint32_t> flat = uniform_pixel(probe.pixels);
+    if (!flat) {
+        entry.detail = Detail::Detailed;
+        return;
+    }
+    // Every texel of any raster would be this one, so one texel draws it at every size.
+    const std::uint8_t alpha = reinterpret_cast<const std::uint8_t*>(&*flat)[kCairoAlphaByte];
+    entry.view = {upload(1, 1, &*flat, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Filter::Bilinear),
+                  alpha != 0 ? UvRect{} : UvRect{0, 0, 0, 0}, alpha == 255, UvRect{}};
+    entry.detail = Detail::Flat;
+    drop_rasters(entry, kEveryFrame);
+}
+
+void TextureStore::drop_rasters(Entry& entry, std::uint64_t drawn_before,
+                                std::size_t or_larger_than) {
+    std::erase_if(entry.buckets, [&](const auto& bucket) {
+        const Raster& raster = bucket.second;
+        if (raster.last_used >= drawn_before &&
+            !(raster.last_used < frame_ && raster.bytes > or_larger_than)) {
+            return false;
+        }
+        raster_bytes_ -= raster.bytes;
+        glDeleteTextures(1, &raster.view.texture);
+        return true;
+    });
+}
+
+const TextureStore::Raster* TextureStore::add_raster(Entry& entry, int bucket, Drawing drawing) {
+    if (drawing.pixels.empty()) {
+        if (entry.kind == Kind::Svg) {
+            give_up(entry, drawing.error);
+        }
+        return nullptr;
+    }
+    if (entry.kind != Kind::Svg) {
+        return nullptr; // another size of it failed first
+    }
+    // A picture growing or shrinking (a zoom, a pop-in) keeps only the sizes it was drawn at in
+    // this frame and the last one: the ones before will not come back soon. Of the last frame's,
+    // only the small ones stay: a zooming background is megabytes a size, and it goes before the
+    // next size is uploaded.
+    drop_rasters(entry, frame_ > 0 ? frame_ - 1 : 0, kKeptPreviousSizeBytes);
+    const unsigned texture =
+        upload(drawing.width, drawing.height, drawing.pixels.data(), drawing.width, GL_BGRA,
+               GL_UNSIGNED_INT_8_8_8_8_REV, Filter::Bilinear);
+    ++rasterised_;
+    const Raster raster{{texture, drawing.coverage.content, drawing.coverage.opaque, drawing.kept},
+                        drawing.pixels.size() * 4,
+                        frame_};
+    raster_bytes_ += raster.bytes;
+    const Raster* added = &entry.buckets.insert_or_assign(bucket, raster).first->second;
+    evict();
+    return added;
 }
 
 std::vector<std::string> TextureStore::next_frame() {

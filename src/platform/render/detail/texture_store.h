@@ -41,9 +41,22 @@ struct Coverage {
 Coverage measure_coverage(const std::uint8_t* pixels, int width, int height, int stride,
                           int alpha_byte);
 
+// An SVG drawn by Cairo before it becomes a texture; made on any thread. Only the part that
+// shows is kept (premultiplied native-endian ARGB, rows from the top), with its one-texel
+// border, or one texel when nothing shows. No pixels when the SVG could not be drawn, and then
+// `error` says why.
+struct Drawing {
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0; // of the kept part
+    Coverage coverage;
+    UvRect kept; // where the kept part lies in the whole picture, like `coverage.content`
+    std::string error;
+};
+
 class TextureStore {
 public:
-    // SVG rasters are kept up to `raster_cache_bytes`; past it the least recently drawn go.
+    // SVG rasters are kept up to `raster_cache_bytes`, or six screens when that is 0; past it
+    // the least recently drawn go.
     TextureStore(std::filesystem::path assets_root, std::size_t raster_cache_bytes);
     ~TextureStore();
     TextureStore(const TextureStore&) = delete;
@@ -61,16 +74,23 @@ public:
     void touch(SpriteId id);
     Vector2 size_px(SpriteId id) const;
 
-    // The texture to draw `id` with when it covers `screen_px` pixels on screen (each side,
-    // 0 when unknown); texture 0 when the id draws nothing. Rasterises an SVG size on need.
+    // Notes that `id` is drawn this frame covering `screen_px` pixels on screen (each side, 0
+    // when unknown), so that a raster it lacks is made by the next rasterise_prepared.
+    void prepare(SpriteId id, Vector2 screen_px);
+    // Makes every raster noted since the last call, several pictures at once on their own
+    // threads: a scene's first frame needs dozens.
+    void rasterise_prepared();
+    // The texture to draw `id` with when it covers `screen_px` pixels on screen; texture 0 when
+    // the id draws nothing. Rasterises an SVG size on need.
     TextureView texture_for(SpriteId id, Vector2 screen_px);
 
     // Advances the frame clock and drops labels unused for a while; returns the dropped keys.
     std::vector<std::string> next_frame();
     // SVG textures rasterised since the last next_frame.
     int rasterised_this_frame() const { return rasterised_; }
-    // Changes the raster cache limit; the cache shrinks to it as rasters go undrawn.
-    void set_raster_cache_bytes(std::size_t bytes) { raster_cache_bytes_ = bytes; }
+    // The screen's size in pixels, which sets the raster cache limit unless one was given; the
+    // cache shrinks to a smaller limit as rasters go undrawn.
+    void set_screen_pixels(std::size_t pixels) { screen_pixels_ = pixels; }
     // Bytes of SVG rasters held.
     std::size_t raster_bytes() const { return raster_bytes_; }
 
@@ -82,12 +102,15 @@ private:
         std::size_t bytes = 0;
         std::uint64_t last_used = 0;
     };
+    // Whether an SVG is one flat colour all over, found before its first large raster.
+    enum class Detail { Unknown, Flat, Detailed };
     struct Entry {
         Kind kind = Kind::Released;
         Vector2 size_px{0, 0};
         RsvgHandle* svg = nullptr;
-        std::map<int, Raster> buckets; // larger side in pixels -> raster, SVG only
-        TextureView view;              // raster, pixels and labels
+        std::map<int, Raster> buckets;   // larger side in pixels -> raster, SVG only
+        TextureView view;                // raster, pixels, labels, and a flat SVG's one texel
+        Detail detail = Detail::Unknown; // SVG only
         std::string label_key;
         std::uint64_t last_used = 0;
         std::string origin; // path, for error lines
@@ -98,18 +121,35 @@ private:
     const Entry* find(SpriteId id) const;
     std::filesystem::path resolve(const std::filesystem::path& path) const;
     SpriteId placeholder(const std::string& origin, const std::string& reason);
-    std::optional<Raster> rasterise(Entry& entry, int bucket);
+    // The raster size an SVG needs for `screen_px`; none when it needs no raster (a flat colour,
+    // or a picture that turned out not to draw).
+    std::optional<int> bucket_for(Entry& entry, Vector2 screen_px);
+    // Turns a picture that cannot be drawn into the placeholder, with one error line.
+    void give_up(Entry& entry, const std::string& error);
+    // Makes a drawing the picture's raster of size `bucket`; null when it failed.
+    const Raster* add_raster(Entry& entry, int bucket, Drawing drawing);
+    // Draws the SVG small once to find out whether it is one flat colour: a plain rectangle
+    // stretched over the screen then draws from a single texel instead of a screen-sized raster.
+    void find_detail(Entry& entry);
+    // Frees the picture's rasters last drawn before frame `drawn_before`, and those not drawn
+    // in this frame that hold more than `or_larger_than` bytes.
+    void drop_rasters(Entry& entry, std::uint64_t drawn_before,
+                      std::size_t or_larger_than = SIZE_MAX);
+    // The limit in bytes the raster cache keeps to.
+    std::size_t raster_cache_limit() const;
     // Drops the least recently drawn rasters not drawn this frame until the cache fits.
     void evict();
 
     std::filesystem::path assets_root_;
     std::vector<Entry> entries_;                        // index = id - 1
     std::unordered_map<std::string, SpriteId> by_path_; // "svg:" or "image:" + path
+    std::vector<std::pair<std::size_t, int>> wanted_;   // entry index and size to rasterise
     unsigned white_ = 0;
     unsigned checker_ = 0;
     std::uint64_t frame_ = 0;
     int rasterised_ = 0;
-    std::size_t raster_cache_bytes_;
+    std::size_t raster_cache_bytes_; // 0: six screens
+    std::size_t screen_pixels_ = 0;
     std::size_t raster_bytes_ = 0;
     bool reported_small_cache_ = false;
 };
