@@ -192,6 +192,10 @@ SpriteId Renderer::create_texture(const Image& image, const std::string& name,
     return state_->textures.create_texture(detail::premultiply(image), name, sampling);
 }
 
+bool Renderer::update_texture(SpriteId id, const Image& image) {
+    return state_->textures.update_texture(id, detail::premultiply(image));
+}
+
 void Renderer::release_texture(SpriteId id) {
     state_->textures.release_texture(id);
 }

@@ -266,8 +266,8 @@ SpriteId TextureStore::create_texture(const PremultipliedPixels& pixels, const s
     Entry entry;
     entry.kind = Kind::Pixels;
     entry.size_px = {static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
-    entry.view =
-        upload(pixels, sampling == TextureSampling::Bilinear ? Filter::Bilinear : Filter::Smooth);
+    entry.mipmapped = sampling == TextureSampling::Mipmapped;
+    entry.view = upload(pixels, entry.mipmapped ? Filter::Smooth : Filter::Bilinear);
     if (!name.empty()) {
         entry.origin = resolve(name).lexically_normal().string();
     }
@@ -299,6 +299,26 @@ void TextureStore::release_texture(SpriteId id) {
         by_path_.erase(named);
     }
     *entry = Entry{};
+}
+
+bool TextureStore::update_texture(SpriteId id, const PremultipliedPixels& pixels) {
+    Entry* entry = find(id);
+    if (entry == nullptr || entry->kind != Kind::Pixels ||
+        entry->size_px !=
+            Vector2{static_cast<float>(pixels.width), static_cast<float>(pixels.height)}) {
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, entry->view.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels.rgba.data());
+    if (entry->mipmapped) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    entry->view.opaque =
+        measure_coverage(pixels.rgba.data(), pixels.width, pixels.height, pixels.width * 4, 3)
+            .opaque;
+    return true;
 }
 
 void TextureStore::touch(SpriteId id) {
