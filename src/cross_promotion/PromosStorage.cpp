@@ -241,7 +241,7 @@ void PromosStorage::StorePictures(Kind kind, const std::vector<Game>& games,
     gamesData = games;
     const bool icons = kind == Kind::Icon;
     const std::optional<double> age = AgeInDays(icons ? kIconsDateKey : kImagesDateKey);
-    if ((!age || *age >= NumberOfDays) && !withNetworkFailure) {
+    if ((!age || *age >= NumberOfDays) && !withNetworkFailure && !storageURL.empty()) {
         log_info(kModule, icons ? "Fetching the promo icons from the cloud storage"
                                 : "Fetching the promo images from the cloud storage");
         startedFetching = true;
@@ -270,7 +270,8 @@ void PromosStorage::storeVideo(const std::vector<Game>& games, bool withNetworkF
     auto promoted = std::ranges::find_if(gamesData, [this](const Game& game) {
         return !videoCloudFileName.empty() && MediaName(game[0]) == videoCloudFileName;
     });
-    if (!useDefaultValues && (!age || *age >= NumberOfDays) && !withNetworkFailure) {
+    if (!useDefaultValues && (!age || *age >= NumberOfDays) && !withNetworkFailure &&
+        !storageURL.empty()) {
         log_info(kModule, "Fetching the promo video from the cloud storage");
         startedFetching = true;
         if (promoted != gamesData.end()) {

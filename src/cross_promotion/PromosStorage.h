@@ -41,7 +41,7 @@ public:
     // Gallery pictures and icons by bundle id.
     std::map<std::string, std::shared_ptr<platform::Texture>> imagesSprites;
     std::map<std::string, std::shared_ptr<platform::Texture>> iconsSprites;
-    // Root address of the cloud file storage.
+    // Root address of the cloud file storage; without one nothing is fetched.
     std::string storageURL;
 
     static constexpr std::int64_t MAX_DOWNLOAD_SIZE = 787792122;
