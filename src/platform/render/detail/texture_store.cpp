@@ -301,23 +301,20 @@ void TextureStore::release_texture(SpriteId id) {
     *entry = Entry{};
 }
 
-bool TextureStore::update_texture(SpriteId id, const PremultipliedPixels& pixels) {
+bool TextureStore::update_texture(SpriteId id, const std::uint8_t* rgba, int width, int height,
+                                  bool opaque) {
     Entry* entry = find(id);
     if (entry == nullptr || entry->kind != Kind::Pixels ||
-        entry->size_px !=
-            Vector2{static_cast<float>(pixels.width), static_cast<float>(pixels.height)}) {
+        entry->size_px != Vector2{static_cast<float>(width), static_cast<float>(height)}) {
         return false;
     }
     glBindTexture(GL_TEXTURE_2D, entry->view.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    pixels.rgba.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     if (entry->mipmapped) {
         glGenerateMipmap(GL_TEXTURE_2D);
     }
-    entry->view.opaque =
-        measure_coverage(pixels.rgba.data(), pixels.width, pixels.height, pixels.width * 4, 3)
-            .opaque;
+    entry->view.opaque = opaque;
     return true;
 }
 

@@ -57,8 +57,9 @@ public:
     // A text label texture; `key` is how the caller's cache finds it, dropped with the texture.
     SpriteId create_label(const PremultipliedPixels& pixels, std::string key);
     void release_texture(SpriteId id);
-    // Replaces the pixels of a pixel texture of the same size; false for anything else.
-    bool update_texture(SpriteId id, const PremultipliedPixels& pixels);
+    // Replaces the pixels of a pixel texture of the same size with premultiplied RGBA8 (rows
+    // from the top; `opaque` when no pixel has any transparency); false for anything else.
+    bool update_texture(SpriteId id, const std::uint8_t* rgba, int width, int height, bool opaque);
     // Marks a label as still wanted this frame.
     void touch(SpriteId id);
     Vector2 size_px(SpriteId id) const;
