@@ -3,7 +3,6 @@
 #include "cross_promotion/PromoStorePage.h"
 #include "cross_promotion/PromosStorage.h"
 #include "platform/engine/world.h"
-#include "platform/render/scene/screen_capture.h"
 
 using namespace platform;
 
@@ -14,15 +13,7 @@ void IconGameItem::SetInfo(const std::string& bundle, const std::string& appName
     if (Text* name = appNameText.get()) {
         name->text = appName;
     }
-    const PromosStorage* storage = PromosStorage::instance.get();
-    Image* icon = image.get();
-    if (icon == nullptr || storage == nullptr) {
-        return;
-    }
-    if (const auto found = storage->iconsSprites.find(bundle);
-        found != storage->iconsSprites.end()) {
-        icon->sprite = found->second->path();
-    }
+    PromosStorage::ShowSprite(image.get(), &PromosStorage::iconsSprites, bundle);
 }
 
 void IconGameItem::OpenGamePage() {

@@ -1,5 +1,6 @@
 #include "cross_promotion/IconsList.h"
 
+#include "common/KeepFirstInstance.h"
 #include "cross_promotion/PromosStorage.h"
 #include "platform/engine/world.h"
 
@@ -12,11 +13,7 @@ constexpr std::size_t kShownApps = 2;
 } // namespace
 
 void IconsList::Awake() {
-    if (Instance && Instance.get() != this) {
-        world().destroy(object());
-        return;
-    }
-    Instance = this;
+    Common::KeepOnlyInstance(Instance, *this);
 }
 
 void IconsList::Start() {

@@ -1,17 +1,13 @@
 #include "cross_promotion/PromosGallery.h"
 
+#include "common/KeepFirstInstance.h"
 #include "cross_promotion/PromosStorage.h"
 #include "platform/engine/world.h"
 
 using namespace platform;
 
 void PromosGallery::Awake() {
-    Handle<PromosGallery>& slot = isDefaultGallery ? InstanceButTheDeafaultOne : Instance;
-    if (slot && slot.get() != this) {
-        world().destroy(object());
-        return;
-    }
-    slot = this;
+    Common::KeepOnlyInstance(isDefaultGallery ? InstanceButTheDeafaultOne : Instance, *this);
 }
 
 void PromosGallery::Start() {

@@ -11,6 +11,7 @@
 #include "platform/files/files.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/scene/screen_capture.h"
+#include "platform/ui/ui.h"
 #include "platform/web/web.h"
 
 #include <algorithm>
@@ -91,6 +92,19 @@ bool PromosStorage::CanShow(const Game& game,
                             const std::string& ownBundleId) {
     return game[0] != ownBundleId && sprites.contains(game[0]) &&
            Nuvo::CPUtils::IsBundleId(game[0]);
+}
+
+void PromosStorage::ShowSprite(
+    Image* image, std::map<std::string, std::shared_ptr<Texture>> PromosStorage::*sprites,
+    const std::string& bundleId) {
+    const PromosStorage* storage = instance.get();
+    if (image == nullptr || storage == nullptr) {
+        return;
+    }
+    const auto& shown = storage->*sprites;
+    if (const auto found = shown.find(bundleId); found != shown.end()) {
+        image->sprite = found->second->path();
+    }
 }
 
 std::string PromosStorage::MediaName(std::string_view bundleId) {

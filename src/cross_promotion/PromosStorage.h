@@ -25,8 +25,9 @@
 #include <vector>
 
 namespace platform {
+class Image;
 class Texture;
-}
+} // namespace platform
 
 class PromosStorage : public platform::Behaviour {
 public:
@@ -88,6 +89,11 @@ public:
     static bool CanShow(const Game& game,
                         const std::map<std::string, std::shared_ptr<platform::Texture>>& sprites,
                         const std::string& ownBundleId);
+    // Puts the sprite of `bundleId` from `sprites` of the storage on `image`, when both exist.
+    static void
+    ShowSprite(platform::Image* image,
+               std::map<std::string, std::shared_ptr<platform::Texture>> PromosStorage::*sprites,
+               const std::string& bundleId);
     // The media name of a bundle id, or "" when it has none.
     static std::string MediaName(std::string_view bundleId);
     // The local files of a media name.

@@ -1,5 +1,6 @@
 #include "cross_promotion/PromosVideo.h"
 
+#include "common/KeepFirstInstance.h"
 #include "cross_promotion/PromoStorePage.h"
 #include "cross_promotion/PromosStorage.h"
 #include "cross_promotion/RemoteConfigHandler.h"
@@ -8,11 +9,7 @@
 using namespace platform;
 
 void PromosVideo::Awake() {
-    if (Instance && Instance.get() != this) {
-        world().destroy(object());
-        return;
-    }
-    Instance = this;
+    Common::KeepOnlyInstance(Instance, *this);
 }
 
 void PromosVideo::Start() {

@@ -3,7 +3,6 @@
 #include "cross_promotion/PromoStorePage.h"
 #include "cross_promotion/PromosStorage.h"
 #include "platform/engine/world.h"
-#include "platform/render/scene/screen_capture.h"
 
 using namespace platform;
 
@@ -11,15 +10,8 @@ void PromotGameItem::SetInfo(const std::string& bundle, const std::string&,
                              const std::string& storeId) {
     bundleID = bundle;
     iOSId = storeId;
-    Image* target = image ? image.get() : object().get_component<Image>();
-    const PromosStorage* storage = PromosStorage::instance.get();
-    if (target == nullptr || storage == nullptr) {
-        return;
-    }
-    if (const auto found = storage->imagesSprites.find(bundle);
-        found != storage->imagesSprites.end()) {
-        target->sprite = found->second->path();
-    }
+    PromosStorage::ShowSprite(image ? image.get() : object().get_component<Image>(),
+                              &PromosStorage::imagesSprites, bundle);
 }
 
 void PromotGameItem::OpenGamePage() {

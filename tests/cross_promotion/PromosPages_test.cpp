@@ -20,21 +20,17 @@ constexpr const char* kOwnGame = "com.example.tinypizzeria";
 // The pages over a storage whose icons and pictures came from the cloud storage.
 class PromosPagesTest : public PromoStorageTest {
 protected:
-    // A storage holding the media of `mode` for `entries`.
+    // A storage holding the media of `mode` for `entries`, each of which has its file.
     PromosStorage& storage_with(const std::string& mode,
                                 const std::vector<PromosStorage::Game>& entries) {
         PromosStorage& storage = new_storage();
         storage.promoType = mode;
         if (mode == "icons") {
             storage.storeIcons(entries, false);
-            EXPECT_TRUE(run_until([&] {
-                return request_count() == entries.size() && storage.iconsSprites.size() >= 2;
-            }));
+            EXPECT_TRUE(run_until([&] { return storage.iconsSprites.size() == entries.size(); }));
         } else if (mode == "gallery") {
             storage.storeImages(entries, false);
-            EXPECT_TRUE(run_until([&] {
-                return request_count() == entries.size() && storage.imagesSprites.size() >= 2;
-            }));
+            EXPECT_TRUE(run_until([&] { return storage.imagesSprites.size() == entries.size(); }));
         }
         world.frames(1);
         return storage;

@@ -88,9 +88,7 @@ TEST_F(PromoStorageTest, IconsFetchedTodayAreKeptAsFilesAndDatedAndLoadFromThemW
 }
 
 TEST_F(PromoStorageTest, IconsOlderThanTheDaysAreFetchedAgain) {
-    PromosStorage& storage = new_storage();
-    storage.storeIcons(games, false);
-    ASSERT_TRUE(run_until([&] { return storage.iconsSprites.size() == 3; }));
+    ASSERT_TRUE(icons_fetched());
     days_later(5.1);
     PromosStorage& again = new_storage();
     again.storeIcons(games, false);
@@ -99,9 +97,7 @@ TEST_F(PromoStorageTest, IconsOlderThanTheDaysAreFetchedAgain) {
 }
 
 TEST_F(PromoStorageTest, StaleIconsWithoutNetworkAreNeitherFetchedNorShown) {
-    PromosStorage& storage = new_storage();
-    storage.storeIcons(games, false);
-    ASSERT_TRUE(run_until([&] { return storage.iconsSprites.size() == 3; }));
+    ASSERT_TRUE(icons_fetched());
     days_later(6);
     PromosStorage& again = new_storage();
     again.storeIcons(games, true);
@@ -130,7 +126,7 @@ TEST_F(PromoStorageTest, AFailedOrBrokenDownloadLeavesThatAppWithoutMediaAndLogs
     LogCapture log;
     PromosStorage& storage = new_storage();
     storage.storeIcons(with_odd, false);
-    ASSERT_TRUE(run_until([&] { return log.errors.size() == 2; }));
+    ASSERT_TRUE(run_until([&] { return log.errors.size() == 2 && !storage.iconsSprites.empty(); }));
     world.frames(2);
     EXPECT_THAT(storage.iconsSprites, ElementsAre(testing::Key("com.example.tinybakery")));
     EXPECT_THAT(log.errors, Contains(HasSubstr("GamesIcons/tinyzoo.png")));
@@ -139,9 +135,7 @@ TEST_F(PromoStorageTest, AFailedOrBrokenDownloadLeavesThatAppWithoutMediaAndLogs
 }
 
 TEST_F(PromoStorageTest, AStoredFileThatIsNotAPictureIsSkippedWithAnError) {
-    PromosStorage& storage = new_storage();
-    storage.storeIcons(games, false);
-    ASSERT_TRUE(run_until([&] { return storage.iconsSprites.size() == 3; }));
+    ASSERT_TRUE(icons_fetched());
     std::ofstream(PromosStorage::IconFile("tinyzoo"), std::ios::binary) << "garbage";
     LogCapture log;
     PromosStorage& again = new_storage();

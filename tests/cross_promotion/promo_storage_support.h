@@ -5,6 +5,7 @@
 #include "cross_promotion/PromosStorage.h"
 #include "loopback_server.h"
 #include "platform/files/data_folder.h"
+#include "platform/render/render_test_support.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene/sprite_renderer.h"
 #include "platform/web/web.h"
@@ -36,14 +37,11 @@ inline std::string file_bytes(const std::filesystem::path& file) {
 class PromoStorageTest : public PromoPagesTest {
 protected:
     static void SetUpTestSuite() {
-        display_ = platform::render::Display::create({.width = 64, .height = 64, .headless = true});
-        ASSERT_NE(display_, nullptr);
-        renderer_ = platform::render::Renderer::create(*display_, {PIZZERIA_SOURCE_DIR "/assets"});
-        ASSERT_NE(renderer_, nullptr);
+        platform::render::testing::open_shared_renderer(64, 64, PIZZERIA_SOURCE_DIR "/assets",
+                                                        display_, renderer_);
     }
     static void TearDownTestSuite() {
-        renderer_.reset();
-        display_.reset();
+        platform::render::testing::close_shared_renderer(display_, renderer_);
     }
 
     PromoStorageTest() : drawing(*world, *renderer_) {
@@ -85,6 +83,12 @@ protected:
         auto& storage = *world->create_object("PromosStorage").add_component<PromosStorage>();
         return storage;
     }
+    // A run that fetches the icons of `games`; whether they all arrived.
+    bool icons_fetched() {
+        PromosStorage& storage = new_storage();
+        storage.storeIcons(games, false);
+        return run_until([&] { return storage.iconsSprites.size() == games.size(); });
+    }
     // Runs frames (polling the transfers) until `done` or a few seconds have passed.
     bool run_until(const std::function<bool()>& done) {
         for (int i = 0; i < 2000; ++i) {
@@ -107,8 +111,8 @@ protected:
         platform::settings().set("clock.offsetHours", hours + days * 24);
     }
 
-    inline static std::unique_ptr<platform::render::Display> display_;
-    inline static std::unique_ptr<platform::render::Renderer> renderer_;
+    inline static platform::render::Display* display_ = nullptr;
+    inline static platform::render::Renderer* renderer_ = nullptr;
     platform::SceneRenderer drawing;
     TempDir data;
     LoopbackServer server;

@@ -1,3 +1,4 @@
+#include "platform/render/render_test_support.h"
 #include "platform/render/scene/screen_capture.h"
 #include "platform/render/scene/sprite_renderer.h"
 #include "platform/video/video.h"
@@ -207,15 +208,10 @@ class VideoPlayerDrawing : public VideoPlayerTest {
 protected:
     static constexpr int kSize = 64;
     static void SetUpTestSuite() {
-        display_ = render::Display::create({.width = kSize, .height = kSize, .headless = true});
-        ASSERT_NE(display_, nullptr);
-        renderer_ = render::Renderer::create(*display_, {PIZZERIA_SOURCE_DIR "/assets"});
-        ASSERT_NE(renderer_, nullptr);
+        render::testing::open_shared_renderer(kSize, kSize, PIZZERIA_SOURCE_DIR "/assets", display_,
+                                              renderer_);
     }
-    static void TearDownTestSuite() {
-        renderer_.reset();
-        display_.reset();
-    }
+    static void TearDownTestSuite() { render::testing::close_shared_renderer(display_, renderer_); }
     VideoPlayerDrawing() : drawing(*world, *renderer_) {
         world->screen() = {kSize, kSize, 96};
         image->object().add_component<Canvas>();
@@ -230,8 +226,8 @@ protected:
         auto bit = [&](std::size_t c) { return frame.rgba[i + c] > 96 ? '1' : '0'; };
         return {bit(0), bit(1), bit(2)};
     }
-    inline static std::unique_ptr<render::Display> display_;
-    inline static std::unique_ptr<render::Renderer> renderer_;
+    inline static render::Display* display_ = nullptr;
+    inline static render::Renderer* renderer_ = nullptr;
     SceneRenderer drawing;
 };
 

@@ -307,8 +307,7 @@ void Decoder::decode_pictures() {
     length_ = claimed;
     state_ = DecoderState::Running;
 
-    SwsContext* scaler = nullptr;
-    std::unique_ptr<SwsContext, ScalerFree> scaler_owner;
+    std::unique_ptr<SwsContext, ScalerFree> scaler;
     Packet packet(av_packet_alloc());
     Frame frame(av_frame_alloc());
     double pass_offset = 0;
@@ -318,19 +317,21 @@ void Decoder::decode_pictures() {
 
     // Converts and queues one decoded picture; false when stopping.
     auto deliver = [&](AVFrame* picture) {
-        scaler = sws_getCachedContext(scaler, picture->width, picture->height,
-                                      static_cast<AVPixelFormat>(picture->format), out_w, out_h,
-                                      AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        scaler_owner.release();
-        scaler_owner.reset(scaler);
-        if (scaler == nullptr) {
+        // The cached context is kept while the pictures keep their size and format; otherwise
+        // it is freed and a new one made.
+        scaler.reset(sws_getCachedContext(scaler.release(), picture->width, picture->height,
+                                          static_cast<AVPixelFormat>(picture->format), out_w, out_h,
+                                          AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
+                                          nullptr));
+        if (!scaler) {
             return false;
         }
         render::Image image{out_w, out_h, {}};
         image.rgba.resize(static_cast<std::size_t>(out_w) * out_h * 4);
         std::uint8_t* planes[1] = {image.rgba.data()};
         const int strides[1] = {out_w * 4};
-        sws_scale(scaler, picture->data, picture->linesize, 0, picture->height, planes, strides);
+        sws_scale(scaler.get(), picture->data, picture->linesize, 0, picture->height, planes,
+                  strides);
         const std::int64_t pts = picture->best_effort_timestamp;
         const double at =
             pts != AV_NOPTS_VALUE ? pts * time_base - start : last_time + frame_length;

@@ -34,7 +34,7 @@ struct DecoderLimits {
     // Decoded pictures waiting for the main thread.
     int queued_frames = 4;
     // Sound longer than this is cut (it still loops with the pictures' own length).
-    double max_audio_seconds = 120;
+    double max_audio_seconds = 60;
 };
 
 // One decoded picture and when it is due, in seconds from the start of playback (counting on
