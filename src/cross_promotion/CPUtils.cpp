@@ -54,7 +54,8 @@ std::string CPUtils::StorePageAddress(std::string_view googlePlayBundleId) {
 }
 
 bool CPUtils::IsBundleId(std::string_view id) {
-    if (id.empty() || id.size() > kMaxBundleIdLength || !std::isalpha(static_cast<unsigned char>(id[0]))) {
+    if (id.empty() || id.size() > kMaxBundleIdLength ||
+        !std::isalpha(static_cast<unsigned char>(id[0]))) {
         return false;
     }
     int names = 1;
@@ -87,8 +88,7 @@ void CPUtils::Analytics::OnOpenLink(const std::string& analyticsName) {
     send_event(analyticsName, "_olnk");
 }
 
-std::string CPUtils::Analytics::GetSlotName(const std::string& slotID,
-                                            std::string_view buttnsKey) {
+std::string CPUtils::Analytics::GetSlotName(const std::string& slotID, std::string_view buttnsKey) {
     if (buttnsKey == CPServer::POPUP_VIDEO) {
         return slotID + "_ppv";
     }
