@@ -292,7 +292,9 @@ void Decoder::decode_pictures() {
              " pixels, more than the player decodes");
         return;
     }
-    const auto [out_w, out_h] = fitted_size(source_w, source_h, limits_);
+    const std::pair<int, int> out_size = fitted_size(source_w, source_h, limits_);
+    const int out_w = out_size.first;
+    const int out_h = out_size.second;
     width_ = out_w;
     height_ = out_h;
 
