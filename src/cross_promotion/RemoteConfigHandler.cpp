@@ -2,11 +2,16 @@
 
 #include "common/KeepFirstInstance.h"
 #include "common/QMBackendFixer.h"
+#include "cross_promotion/IconsList.h"
+#include "cross_promotion/PromosGallery.h"
+#include "cross_promotion/PromosStorage.h"
+#include "cross_promotion/PromosVideo.h"
 #include "platform/engine/log.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
 #include "platform/prefs/prefs.h"
 
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <iomanip>
@@ -21,6 +26,10 @@ namespace {
 constexpr std::string_view kModule = "RemoteConfigHandler";
 // Cache expiry of a fetch, in seconds.
 constexpr double kCacheExpirySeconds = 2;
+// The stored date-time form: 100 ns ticks since 0001-01-01, bit 63 marking a local time.
+constexpr std::int64_t kTicksPerSecond = 10'000'000;
+constexpr std::int64_t kTicksTo1970 = 621'355'968'000'000'000;
+constexpr std::uint64_t kLocalTimeBit = std::uint64_t{1} << 63;
 
 std::vector<std::string> split(const std::string& text, char at) {
     std::vector<std::string> parts;
@@ -53,6 +62,16 @@ std::string time_text(std::chrono::system_clock::time_point at) {
 std::vector<RemoteConfigHandler::Game> RemoteConfigHandler::OrganizeData(const std::string& data) {
     const auto tokens = split(data, ';');
     std::vector<Game> games;
+    if (PromosStorage* storage = PromosStorage::instance.get(); storage && !tokens.empty()) {
+        const std::string& mode = tokens[0];
+        if (mode.starts_with("showVideo")) {
+            storage->promoType = "video";
+            const std::size_t colon = mode.find(':');
+            storage->videoCloudFileName = colon == std::string::npos ? "" : mode.substr(colon + 1);
+        } else {
+            storage->promoType = mode.starts_with("showIcons") ? "icons" : "gallery";
+        }
+    }
     if (tokens.size() <= 3) {
         return games;
     }
@@ -63,10 +82,20 @@ std::vector<RemoteConfigHandler::Game> RemoteConfigHandler::OrganizeData(const s
 }
 
 std::string RemoteConfigHandler::DateTimeBinary(std::int64_t unix_seconds) {
-    constexpr std::int64_t kTicksPerSecond = 10'000'000;
-    constexpr std::int64_t kTicksTo1970 = 621'355'968'000'000'000;
     const auto ticks = static_cast<std::uint64_t>(unix_seconds * kTicksPerSecond + kTicksTo1970);
-    return std::to_string(static_cast<std::int64_t>(ticks | (std::uint64_t{1} << 63)));
+    return std::to_string(static_cast<std::int64_t>(ticks | kLocalTimeBit));
+}
+
+std::optional<double> RemoteConfigHandler::DateTimeFromBinary(const std::string& stored) {
+    std::int64_t value = 0;
+    const char* end = stored.data() + stored.size();
+    const auto [stop, error] = std::from_chars(stored.data(), end, value);
+    if (stored.empty() || error != std::errc{} || stop != end) {
+        return std::nullopt;
+    }
+    const auto ticks =
+        static_cast<std::int64_t>(static_cast<std::uint64_t>(value) & ~kLocalTimeBit);
+    return static_cast<double>(ticks - kTicksTo1970) / kTicksPerSecond;
 }
 
 void RemoteConfigHandler::Awake() {
@@ -143,8 +172,31 @@ void RemoteConfigHandler::FetchComplete(FetchTask task) {
         break;
     case FetchTask::Faulted:
         log_info(kModule, "Fetch encountered an error.");
+        if (PromosStorage* storage = PromosStorage::instance.get()) {
+            const std::vector<Game> games = OrganizeData(promoGames);
+            // Without a network nothing may be downloaded, gallery pictures included.
+            if (storage->promoType == "gallery" && PromosGallery::Instance) {
+                storage->storeImages(games, true);
+            } else if (storage->promoType == "icons" && IconsList::Instance) {
+                storage->storeIcons(games, true);
+            } else if (storage->promoType == "video" && PromosVideo::Instance) {
+                storage->storeVideo(games, true);
+            }
+        }
         break;
     case FetchTask::Completed:
+        if (PromosStorage* storage = PromosStorage::instance.get()) {
+            const std::vector<Game> games = OrganizeData(promoGames);
+            if (!useDefaultValues) {
+                if (storage->promoType == "gallery") {
+                    storage->storeImages(games, false);
+                } else if (storage->promoType == "icons") {
+                    storage->storeIcons(games, false);
+                } else if (storage->promoType == "video") {
+                    storage->storeVideo(games, false);
+                }
+            }
+        }
         remoteConfigReady = true;
         if (!secondFetchReady) {
             secondFetchReady = true;
@@ -168,6 +220,9 @@ void RemoteConfigHandler::FetchComplete(FetchTask task) {
         break;
     case backend::LastFetchStatus::Success:
         config.ActivateAsync();
+        if (PromosStorage::instance) {
+            remoteVars = OrganizeData(promoGames);
+        }
         break;
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/engine/reflection.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     // The date-time `unix_seconds` in the stored form: UTC ticks of 100 ns since 0001-01-01
     // with bit 63 set to mark a local time, in decimal.
     static std::string DateTimeBinary(std::int64_t unix_seconds);
+    // The Unix time in seconds of a date-time in the stored form; nothing for other text.
+    static std::optional<double> DateTimeFromBinary(const std::string& stored);
 
     void Awake() override;
     void Start() override;

@@ -206,6 +206,21 @@ SpriteId Renderer::create_texture(const Image& image, const std::string& name,
     return state_->textures.create_texture(detail::premultiply(image), name, sampling);
 }
 
+bool Renderer::update_texture(SpriteId id, const Image& image) {
+    // A video's pictures are opaque: they go up as they are, without a premultiplied copy.
+    bool opaque = true;
+    for (std::size_t alpha = 3; alpha < image.rgba.size() && opaque; alpha += 4) {
+        opaque = image.rgba[alpha] == 255;
+    }
+    if (opaque) {
+        return state_->textures.update_texture(id, image.rgba.data(), image.width, image.height,
+                                               true);
+    }
+    const detail::PremultipliedPixels pixels = detail::premultiply(image);
+    return state_->textures.update_texture(id, pixels.rgba.data(), pixels.width, pixels.height,
+                                           false);
+}
+
 void Renderer::release_texture(SpriteId id) {
     state_->textures.release_texture(id);
 }

@@ -211,6 +211,9 @@ public:
     // non-empty `name` is a path that load_image answers with this texture until it is released.
     SpriteId create_texture(const Image& image, const std::string& name = {},
                             TextureSampling sampling = TextureSampling::Mipmapped);
+    // Puts new pixels of the same size into a texture made by create_texture (the next picture
+    // of a video); false, changing nothing, for another size or an id of another kind.
+    bool update_texture(SpriteId id, const Image& image);
     // Frees a texture made by create_texture; the id then draws nothing.
     void release_texture(SpriteId id);
     // Intrinsic size in pixels: the SVG's own size, the image's or the label's size.

@@ -129,6 +129,20 @@ TEST_F(SpriteDrawing, TextureFromPixelsDrawsThemAndDrawsNothingOnceReleased) {
     EXPECT_EQ(pixel_at(after, 4, 32), kBlack);
 }
 
+TEST_F(SpriteDrawing, UpdatedTextureDrawsItsNewPixelsTransparentOnesBlended) {
+    const SpriteId texture = renderer_->create_texture(
+        Image{2, 1, {255, 0, 0, 255, 255, 0, 0, 255}}, {}, TextureSampling::Bilinear);
+    EXPECT_TRUE(renderer_->update_texture(texture, Image{2, 1, {0, 0, 255, 255, 0, 255, 0, 0}}));
+    const Image frame = draw_frame({pixel_quad(texture, 0, 0, 64, 64)});
+    EXPECT_EQ(pixel_at(frame, 4, 32), kBlue);
+    EXPECT_EQ(pixel_at(frame, 60, 32), kBlack) << "a transparent pixel leaves what is behind it";
+
+    EXPECT_FALSE(renderer_->update_texture(texture, Image{1, 1, {0, 255, 0, 255}}));
+    EXPECT_FALSE(renderer_->update_texture(renderer_->load_image("two_pixels.png"),
+                                           Image{2, 1, {0, 0, 255, 255, 0, 0, 255, 255}}));
+    EXPECT_EQ(pixel_at(draw_frame({pixel_quad(texture, 0, 0, 64, 64)}), 4, 32), kBlue);
+}
+
 TEST_F(SpriteDrawing, RasterImageLoadsThroughTheAssetsRoot) {
     const SpriteId image = renderer_->load_image("two_pixels.png");
     EXPECT_EQ(renderer_->sprite_size_px(image), Vector2(2, 1));

@@ -349,8 +349,8 @@ SpriteId TextureStore::create_texture(const PremultipliedPixels& pixels, const s
     Entry entry;
     entry.kind = Kind::Pixels;
     entry.size_px = {static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
-    entry.view =
-        upload(pixels, sampling == TextureSampling::Bilinear ? Filter::Bilinear : Filter::Smooth);
+    entry.mipmapped = sampling == TextureSampling::Mipmapped;
+    entry.view = upload(pixels, entry.mipmapped ? Filter::Smooth : Filter::Bilinear);
     if (!name.empty()) {
         entry.origin = resolve(name).lexically_normal().string();
     }
@@ -382,6 +382,23 @@ void TextureStore::release_texture(SpriteId id) {
         by_path_.erase(named);
     }
     *entry = Entry{};
+}
+
+bool TextureStore::update_texture(SpriteId id, const std::uint8_t* rgba, int width, int height,
+                                  bool opaque) {
+    Entry* entry = find(id);
+    if (entry == nullptr || entry->kind != Kind::Pixels ||
+        entry->size_px != Vector2{static_cast<float>(width), static_cast<float>(height)}) {
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, entry->view.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (entry->mipmapped) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    entry->view.opaque = opaque;
+    return true;
 }
 
 void TextureStore::touch(SpriteId id) {

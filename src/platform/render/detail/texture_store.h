@@ -70,6 +70,9 @@ public:
     // A text label texture; `key` is how the caller's cache finds it, dropped with the texture.
     SpriteId create_label(const PremultipliedPixels& pixels, std::string key);
     void release_texture(SpriteId id);
+    // Replaces the pixels of a pixel texture of the same size with premultiplied RGBA8 (rows
+    // from the top; `opaque` when no pixel has any transparency); false for anything else.
+    bool update_texture(SpriteId id, const std::uint8_t* rgba, int width, int height, bool opaque);
     // Marks a label as still wanted this frame.
     void touch(SpriteId id);
     Vector2 size_px(SpriteId id) const;
@@ -113,7 +116,8 @@ private:
         Detail detail = Detail::Unknown; // SVG only
         std::string label_key;
         std::uint64_t last_used = 0;
-        std::string origin; // path, for error lines
+        std::string origin;     // path, for error lines
+        bool mipmapped = false; // pixel textures: smaller levels to remake on update
     };
 
     SpriteId add(Entry entry);

@@ -47,6 +47,14 @@ Texture::~Texture() {
     }
 }
 
+bool Texture::replace(render::Image image) {
+    if (!owner_->renderer || !owner_->renderer->update_texture(id_, image)) {
+        return false;
+    }
+    pixels_ = std::move(image);
+    return true;
+}
+
 namespace {
 const std::shared_ptr<detail::TextureOwner>* drawing_owner(World& world, const char* what) {
     auto& owner = world.system<detail::WorldRenderer>().owner;
@@ -77,7 +85,12 @@ std::shared_ptr<Texture> platform::capture_screen(World& world) {
     return detail::TextureOwner::make(*owner, std::move(frame), render::TextureSampling::Bilinear);
 }
 
-std::shared_ptr<Texture> platform::create_texture(World& world, render::Image image) {
+bool platform::draws_pictures(World& world) {
+    return world.system<detail::WorldRenderer>().owner->renderer != nullptr;
+}
+
+std::shared_ptr<Texture> platform::create_texture(World& world, render::Image image,
+                                                  render::TextureSampling sampling) {
     const auto* owner = drawing_owner(world, "texture");
     if (!owner) {
         return nullptr;
@@ -86,5 +99,5 @@ std::shared_ptr<Texture> platform::create_texture(World& world, render::Image im
         log_error("capture", "texture: the image is empty");
         return nullptr;
     }
-    return detail::TextureOwner::make(*owner, std::move(image), render::TextureSampling::Mipmapped);
+    return detail::TextureOwner::make(*owner, std::move(image), sampling);
 }

@@ -32,6 +32,9 @@ public:
     const std::string& path() const { return path_; }
     // The pixels, rows from the top.
     const render::Image& pixels() const { return pixels_; }
+    // Shows `image` (of the same size) from now on, under the same path; false, keeping the
+    // old pixels, for another size or once the renderer is gone.
+    bool replace(render::Image image);
 
 private:
     friend struct detail::TextureOwner;
@@ -49,7 +52,11 @@ private:
 std::shared_ptr<Texture> capture_screen(World& world);
 // A texture holding `image`; null, with one logged line, when no renderer draws this world or
 // the image is empty.
-std::shared_ptr<Texture> create_texture(World& world, render::Image image);
+std::shared_ptr<Texture>
+create_texture(World& world, render::Image image,
+               render::TextureSampling sampling = render::TextureSampling::Mipmapped);
+// Whether a renderer draws `world`, so that textures can be made for it.
+bool draws_pictures(World& world);
 
 namespace detail {
 // Called by SceneRenderer: `renderer` draws `world` from now on (null: nothing does any more).
