@@ -8,12 +8,16 @@ using namespace platform;
 
 namespace Nuvo {
 
-void MBCPVideo::Awake() {
-    if (!_botton) {
-        _botton = object().get_component_in_children<Button>(true);
-    }
+void MBCPVideo::find_player() {
     if (!Player) {
         Player = object().get_component_in_children<VideoPlayer>(true);
+    }
+}
+
+void MBCPVideo::Awake() {
+    find_player();
+    if (!_botton) {
+        _botton = object().get_component_in_children<Button>(true);
     }
     if (Button* button = _botton.get()) {
         // The ids are read at the tap: they are those of the video prepared last.
@@ -27,6 +31,9 @@ void MBCPVideo::Awake() {
 }
 
 void MBCPVideo::UpdateBeforeDisplay() {
+    // Also looked up here: the pop-up prepares its video before the (inactive) canvas the
+    // video lives on has come in.
+    find_player();
     VideoPlayer* player = Player.get();
     if (player == nullptr) {
         Common::CDebug::LogError("MBCPVideo " + object().name + " has no video player");

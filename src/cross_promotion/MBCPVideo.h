@@ -26,6 +26,9 @@ public:
 
     void Awake() override;
     static void Reflect(platform::TypeBuilder<MBCPVideo>& t);
+
+private:
+    void find_player();
 };
 
 } // namespace Nuvo

@@ -24,6 +24,7 @@ void MenuCP::Awake() {
     for (MBCPButton* button : object().get_components_in_children<MBCPButton>(true)) {
         _cpButtons.emplace_back(button);
     }
+    _cpVideo = object().get_component_in_children<MBCPVideo>(true);
 }
 
 void MenuCP::ShowUI() {
@@ -42,6 +43,9 @@ void MenuCP::ShowUI() {
             button->UpdateBeforeDisplay();
         }
     }
+    if (MBCPVideo* video = _cpVideo.get()) {
+        video->UpdateBeforeDisplay();
+    }
     Common::BGMusicManager& music = Common::BGMusicManager::Instance();
     _playBGMusicOnHide = music.IfCurrentPlaying();
     if (_playBGMusicOnHide) {
@@ -59,6 +63,10 @@ void MenuCP::HideUI() {
     }
     IsShown = false;
     animator->SetBool("isShown", false);
+    // Nothing decodes behind a closed pop-up.
+    if (MBCPVideo* video = _cpVideo.get(); video && video->Player) {
+        video->Player->Stop();
+    }
     log_info("MenuCP", "menu pop-up closed");
     if (_playBGMusicOnHide) {
         Common::BGMusicManager::Instance().PlayCurrent(kMusicFadeInSeconds);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cross_promotion/MBCPButton.h"
+#include "cross_promotion/MBCPVideo.h"
 #include "platform/animator/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/reflection.h"
@@ -31,12 +32,15 @@ public:
     bool IsVideoMuted = false;
     // Every promotion button under the pop-up, inactive ones included.
     std::vector<platform::Handle<MBCPButton>> _cpButtons;
+    // The video under the pop-up, inactive ones included.
+    platform::Handle<MBCPVideo> _cpVideo;
     // Background music was playing when the pop-up opened.
     bool _playBGMusicOnHide = false;
 
     // Opens the pop-up; never while open, and never with fewer promotions than buttons.
     void ShowUI();
-    // The close button: closes the pop-up and plays the music again if it was playing.
+    // The close button: closes the pop-up, stops the video and plays the music again if it was
+    // playing.
     void HideUI();
     // The mute button: switches the video's sound off or on.
     void SwitchMuteVideo();

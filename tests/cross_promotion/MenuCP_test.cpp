@@ -19,6 +19,7 @@ using Nuvo::MBCPButton;
 using Nuvo::MenuCP;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 using testing_support::GateEnvironment;
 using testing_support::LogCapture;
 using testing_support::TestGate;
@@ -48,6 +49,7 @@ protected:
         world.step();
         backend->answer(backend::DependencyStatus::Available);
         CPData::PopupGameButtons = {promoted("bakery"), promoted("zoo")};
+        CPData::VideoData.AnalyticsName = "farm";
         popup = world.instantiate(*world.load_template(layout)).get_component<MenuCP>();
         world.step();
     }
@@ -97,7 +99,9 @@ TEST_P(MenuCPLayouts, OpensWithEachPromotionOnItsButtonAndClosesWithItsCloseButt
     EXPECT_TRUE(canvas().active_self());
     EXPECT_EQ(button(0)._icon->sprite, "sprites/cp/bakery.svg");
     EXPECT_EQ(button(1)._logo->sprite, "sprites/cp/zoo_logo.svg");
-    EXPECT_THAT(events(), ElementsAre("qv_cp_bakery_dsply", "qv_cp_zoo_dsply"));
+    // The first time, the buttons are prepared as their canvas comes in, after the video.
+    EXPECT_THAT(events(), ElementsAre("qv_cp_farm_dsply", "qv_cp_bakery_dsply", "qv_cp_zoo_dsply"));
+    EXPECT_TRUE(popup->_cpVideo->Player->isPlaying());
 
     auto* close =
         Common::CommonUtils::RecursiveFindChild<Button>(canvas().transform(), "CloseButton");
@@ -108,6 +112,7 @@ TEST_P(MenuCPLayouts, OpensWithEachPromotionOnItsButtonAndClosesWithItsCloseButt
     close->Press();
     frames(5);
     EXPECT_FALSE(popup->IsShown);
+    EXPECT_FALSE(popup->_cpVideo->Player->isPlaying()) << "nothing decodes behind a closed pop-up";
     EXPECT_FALSE(canvas().active_self());
     EXPECT_THAT(log.errors, IsEmpty());
 }
@@ -146,8 +151,8 @@ TEST_F(MenuCPTest, ATapOpensTheGateAndOnlyAPassedGateOpensTheAppsStorePage) {
     EXPECT_THAT(env.opened, IsEmpty()) << "a child's year and an empty entry open nothing";
     gate.answer("1980");
     EXPECT_THAT(env.opened, ElementsAre("https://store.test/details?id=com.example.zoo"));
-    EXPECT_THAT(events(), ElementsAre("qv_cp_bakery_dsply", "qv_cp_zoo_dsply", "qv_cp_zoo_clck",
-                                      "qv_cp_zoo_olnk"));
+    EXPECT_THAT(events(), ElementsAre("qv_cp_farm_dsply", "qv_cp_bakery_dsply", "qv_cp_zoo_dsply",
+                                      "qv_cp_zoo_clck", "qv_cp_zoo_olnk"));
 
     world.destroy(gate.gate->object());
     frames(1);
@@ -178,7 +183,8 @@ TEST_F(MenuCPTest, APromotionWithoutAPictureOrAStorePageLeavesItsPlaceEmpty) {
         show();
         EXPECT_TRUE(button(0).object().active_self()) << c.name;
         EXPECT_FALSE(button(1).object().active_self()) << c.name;
-        EXPECT_THAT(events(), ElementsAre("qv_cp_bakery_dsply")) << c.name;
+        EXPECT_THAT(events(), UnorderedElementsAre("qv_cp_bakery_dsply", "qv_cp_farm_dsply"))
+            << c.name;
         popup->HideUI();
         frames(5);
     }
@@ -261,7 +267,7 @@ TEST_F(MenuCPTest, TheOpenersShowOnlyAfterTheChildHasPlayedAndNeverOpenItTwice) 
         frames(5);
         EXPECT_TRUE(popup->IsShown);
         opener->get_component<Button>()->Press();
-        EXPECT_EQ(events().size(), 2u) << "a tap while open prepares nothing again";
+        EXPECT_EQ(events().size(), 3u) << "a tap while open prepares nothing again";
         popup->HideUI();
         frames(5);
     }
