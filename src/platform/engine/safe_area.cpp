@@ -31,7 +31,9 @@ ScreenRect Screen::safe_area() const {
                     std::max(insets.right, 0.0f), std::max(insets.top, 0.0f)};
     fit(in.left, in.right, w);
     fit(in.bottom, in.top, h);
-    return {in.left, in.bottom, w - in.left - in.right, h - in.bottom - in.top};
+    // Rounding in the shrink can leave a hair below zero.
+    return {in.left, in.bottom, std::max(w - in.left - in.right, 0.0f),
+            std::max(h - in.bottom - in.top, 0.0f)};
 }
 
 ScreenInsets parse_safe_insets(std::string_view text) {
