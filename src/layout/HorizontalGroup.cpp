@@ -12,7 +12,8 @@ void HorizontalGroup::Resize(float, float p_h) {
     const float x = detail::LayOutLine(object(), Axis::Horizontal, p_h, Spacing, Children);
     RT->sizeDelta = {x, p_h};
     _shouldRoll = false;
-    if (platform::ScrollRect* scroll = _scrollRect.get(); scroll && TryRolling && Children.size() > 2) {
+    if (platform::ScrollRect* scroll = _scrollRect.get();
+        scroll && TryRolling && Children.size() > 2) {
         const platform::RectTransform& first = *Children.front();
         const float first_width = detail::SizeOf(first).x * first.transform().local_scale().x;
         const float view = detail::SizeOf(*detail::ViewportOf(*scroll)).x;
@@ -34,8 +35,7 @@ void HorizontalGroup::Update() {
 
 void HorizontalGroup::ScrollTo(const platform::RectTransform& scrollTo) {
     const float width = detail::SizeOf(scrollTo).x * scrollTo.transform().local_scale().x;
-    RT->anchoredPosition.x =
-        -(scrollTo.anchoredPosition.x + (1 - scrollTo.pivot.x) * 0.5f * width);
+    RT->anchoredPosition.x = -(scrollTo.anchoredPosition.x + (1 - scrollTo.pivot.x) * 0.5f * width);
 }
 
 void HorizontalGroup::ScrollTo(int idx) {

@@ -7,8 +7,7 @@ void HorizontalGroupV2::Resize(float p_w, float p_h) {
         return;
     }
     RT->sizeDelta = {0, p_h};
-    float width =
-        detail::LayOutLine(object(), detail::Axis::Horizontal, p_h, Spacing, _children);
+    float width = detail::LayOutLine(object(), detail::Axis::Horizontal, p_h, Spacing, _children);
     if (width > p_w && _maxWidthAsParent) {
         const float f = p_w / width;
         float x = 0;

@@ -22,8 +22,8 @@ Vector2 RTResizeInvoker::ResolvedSize() const {
         return {0, 0};
     }
     const platform::Screen& screen = const_cast<RTResizeInvoker*>(this)->world().screen();
-    return platform::ui::detail::placement_of(
-               object(), Vector2(static_cast<float>(screen.width), static_cast<float>(screen.height)))
+    return platform::ui::detail::placement_of(object(), Vector2(static_cast<float>(screen.width),
+                                                                static_cast<float>(screen.height)))
         .local_size;
 }
 

@@ -10,7 +10,8 @@ void ScaleFollowRTV2::OnCreated() {
 
 void ScaleFollowRTV2::Resize(float p_w, float p_h) {
     if (RTLikeChild && RT && object().transform().child_count() > 0) {
-        if (const auto* first = object().children().front()->get_component<platform::RectTransform>()) {
+        if (const auto* first =
+                object().children().front()->get_component<platform::RectTransform>()) {
             RT->sizeDelta = first->sizeDelta;
         }
     }

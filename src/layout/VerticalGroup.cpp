@@ -11,7 +11,8 @@ void VerticalGroup::Resize(float p_w, float) {
     RT->sizeDelta = {p_w, 0};
     const float y = detail::LayOutLine(object(), Axis::Vertical, p_w, Spacing, _children);
     RT->sizeDelta = {p_w, y};
-    if (platform::ScrollRect* scroll = _scrollRect.get(); scroll && TryRolling && !_children.empty()) {
+    if (platform::ScrollRect* scroll = _scrollRect.get();
+        scroll && TryRolling && !_children.empty()) {
         const platform::RectTransform& first = *_children.front();
         const float first_height = detail::SizeOf(first).y * first.transform().local_scale().y;
         const float view = detail::SizeOf(*detail::ViewportOf(*scroll)).y;

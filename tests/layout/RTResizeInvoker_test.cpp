@@ -177,10 +177,10 @@ TEST_F(ScrolledRow, RollsWhenLongerThanTheViewByMoreThanItsFirstChild) {
         bool enabled;
         bool rolls;
     } cases[] = {
-        {2, 400, true, false},   // two children never roll
-        {3, 100, false, false},  // 300 fits the view
-        {3, 120, true, false},   // 360: longer than the view, by less than one child
-        {4, 120, true, true},    // 480: longer by more than one child
+        {2, 400, true, false},  // two children never roll
+        {3, 100, false, false}, // 300 fits the view
+        {3, 120, true, false},  // 360: longer than the view, by less than one child
+        {4, 120, true, true},   // 480: longer by more than one child
     };
     for (const Case& c : cases) {
         for (const auto& child : row.children()) {

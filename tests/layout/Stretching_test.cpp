@@ -31,7 +31,8 @@ TEST_F(Stretching, RTStretchMinMaxMovesWithTheScreenRatioAndStopsAtItsEnds) {
     struct Case {
         Vector2 screen;
         float left;
-    } cases[] = {{{1330, 1000}, 0.1f}, {{1665, 1000}, 0.2f}, {{2000, 1000}, 0.3f}, {{2400, 1000}, 0.3f}};
+    } cases[] = {
+        {{1330, 1000}, 0.1f}, {{1665, 1000}, 0.2f}, {{2000, 1000}, 0.3f}, {{2400, 1000}, 0.3f}};
     for (const Case& c : cases) {
         world->screen() = {static_cast<int>(c.screen.x), static_cast<int>(c.screen.y)};
         auto* s = Element("Panel", {10, 10}).add_component<Core::RTStretchMinMax>();
@@ -64,7 +65,8 @@ TEST_F(Stretching, EdgeCollidersJoinNeighbouringSidesIntoOneLine) {
         int sides;
         std::vector<Vector2> line;
     } cases[] = {
-        {flags({ESIDE::LEFT, ESIDE::BOTTOM, ESIDE::RIGHT}), {{-50, 25}, {-50, -25}, {50, -25}, {50, 25}}},
+        {flags({ESIDE::LEFT, ESIDE::BOTTOM, ESIDE::RIGHT}),
+         {{-50, 25}, {-50, -25}, {50, -25}, {50, 25}}},
         {flags({ESIDE::RIGHT, ESIDE::TOP}), {{50, -25}, {50, 25}, {-50, 25}}},
         {flags({ESIDE::LEFT, ESIDE::TOP}), {{50, 25}, {-50, 25}, {-50, -25}}},
     };

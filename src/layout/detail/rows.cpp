@@ -1,7 +1,6 @@
 #include "layout/detail/rows.h"
 
 #include "layout/detail/rects.h"
-
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/ui/detail/layout.h"

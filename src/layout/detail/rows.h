@@ -18,7 +18,8 @@ enum class Axis { Horizontal, Vertical };
 // `spacing` apart (also before a first child that follows skipped ones), each scaled uniformly
 // to fill `across` (the row's height, the column's width). Fills `children` and returns the
 // length of the row.
-float LayOutLine(platform::Object& group, Axis axis, float across, float spacing, Children& children);
+float LayOutLine(platform::Object& group, Axis axis, float across, float spacing,
+                 Children& children);
 
 // Whether a scroll view must roll (endless), merely scroll, or stay still for a line of
 // `length` in a viewport of `view` when its first item is `first` long.
@@ -34,6 +35,7 @@ platform::Vector2 SizeOf(const platform::RectTransform& rect);
 
 // Moves the children of an endless line from one end to the other until they cover `viewport`
 // on both sides; `children` is kept in visual order.
-void WrapLine(Axis axis, const platform::RectTransform& viewport, float spacing, Children& children);
+void WrapLine(Axis axis, const platform::RectTransform& viewport, float spacing,
+              Children& children);
 
 } // namespace Core::detail

@@ -85,8 +85,7 @@ void ScreenShape::apply(Screen& screen, int width, int height) {
         reported_ = true;
         log_warning(kModule, "the safe area's insets are larger than the " +
                                  std::to_string(screen.width) + " x " +
-                                 std::to_string(screen.height) +
-                                 " screen; they are shrunk to fit");
+                                 std::to_string(screen.height) + " screen; they are shrunk to fit");
     }
 }
 
