@@ -14,10 +14,8 @@ void HorizontalGroup::Resize(float, float p_h) {
     _shouldRoll = false;
     if (platform::ScrollRect* scroll = _scrollRect.get();
         scroll && TryRolling && Children.size() > 2) {
-        const platform::RectTransform& first = *Children.front();
-        const float first_width = detail::SizeOf(first).x * first.transform().local_scale().x;
-        const float view = detail::SizeOf(*detail::ViewportOf(*scroll)).x;
-        const detail::Rolling rolling = detail::DecideRolling(x, view, first_width);
+        const detail::Rolling rolling =
+            detail::DecideRolling(*scroll, Axis::Horizontal, x, *Children.front());
         detail::ApplyRolling(*scroll, rolling);
         _shouldRoll = rolling == detail::Rolling::Endless;
         RT->anchoredPosition.x = 0;

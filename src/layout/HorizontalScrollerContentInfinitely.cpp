@@ -28,10 +28,8 @@ void HorizontalScrollerContentInfinitely::UpdateScroller() {
     if (!scroll || !row || row->Children().size() <= 2 || !row->RT) {
         return;
     }
-    const platform::RectTransform& first = *row->Children().front();
-    const float first_width = detail::SizeOf(first).x * first.transform().local_scale().x;
-    const float view = detail::SizeOf(*detail::ViewportOf(*scroll)).x;
-    const detail::Rolling rolling = detail::DecideRolling(row->RT->sizeDelta.x, view, first_width);
+    const detail::Rolling rolling = detail::DecideRolling(
+        *scroll, detail::Axis::Horizontal, row->RT->sizeDelta.x, *row->Children().front());
     detail::ApplyRolling(*scroll, rolling);
     if (HorizontalRepeatInfinitely* repeat = _horizontalRepeatInfinitely.get()) {
         repeat->set_enabled(rolling == detail::Rolling::Endless);

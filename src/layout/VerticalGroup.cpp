@@ -13,10 +13,8 @@ void VerticalGroup::Resize(float p_w, float) {
     RT->sizeDelta = {p_w, y};
     if (platform::ScrollRect* scroll = _scrollRect.get();
         scroll && TryRolling && !_children.empty()) {
-        const platform::RectTransform& first = *_children.front();
-        const float first_height = detail::SizeOf(first).y * first.transform().local_scale().y;
-        const float view = detail::SizeOf(*detail::ViewportOf(*scroll)).y;
-        const detail::Rolling rolling = detail::DecideRolling(y, view, first_height);
+        const detail::Rolling rolling =
+            detail::DecideRolling(*scroll, Axis::Vertical, y, *_children.front());
         detail::ApplyRolling(*scroll, rolling);
         _canRoll = rolling == detail::Rolling::Endless;
         RT->anchoredPosition.y = 0;

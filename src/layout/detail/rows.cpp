@@ -24,6 +24,13 @@ float PixelsPerUnit(const RectTransform& child, int along) {
     return parent.scale[along];
 }
 
+Rolling DecideRolling(float length, float view, float first) {
+    if (length > view + first) {
+        return Rolling::Endless;
+    }
+    return length > view ? Rolling::Elastic : Rolling::Still;
+}
+
 } // namespace
 
 Vector2 SizeOf(const RectTransform& rect) {
@@ -67,11 +74,11 @@ float LayOutLine(platform::Object& group, Axis axis, float across, float spacing
     return x;
 }
 
-Rolling DecideRolling(float length, float view, float first) {
-    if (length > view + first) {
-        return Rolling::Endless;
-    }
-    return length > view ? Rolling::Elastic : Rolling::Still;
+Rolling DecideRolling(const platform::ScrollRect& scroll, Axis axis, float length,
+                      const RectTransform& first) {
+    const int along = Along(axis);
+    const float first_length = SizeOf(first)[along] * first.transform().local_scale()[along];
+    return DecideRolling(length, SizeOf(*ViewportOf(scroll))[along], first_length);
 }
 
 void ApplyRolling(platform::ScrollRect& scroll, Rolling rolling) {

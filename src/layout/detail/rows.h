@@ -21,10 +21,12 @@ enum class Axis { Horizontal, Vertical };
 float LayOutLine(platform::Object& group, Axis axis, float across, float spacing,
                  Children& children);
 
-// Whether a scroll view must roll (endless), merely scroll, or stay still for a line of
-// `length` in a viewport of `view` when its first item is `first` long.
+// Whether a scroll view must roll (endless: the line is longer than the viewport by more than
+// its first item), merely scroll (longer), or stay still, for a line of `length` along `axis`
+// in `scroll`'s viewport that starts with `first`.
 enum class Rolling { Still, Elastic, Endless };
-Rolling DecideRolling(float length, float view, float first);
+Rolling DecideRolling(const platform::ScrollRect& scroll, Axis axis, float length,
+                      const platform::RectTransform& first);
 // Sets `scroll` for `rolling`: enabled and unrestricted, enabled and elastic, or disabled.
 void ApplyRolling(platform::ScrollRect& scroll, Rolling rolling);
 
