@@ -6,8 +6,10 @@
 #include "layout/RTStretch.h"
 #include "layout/RTStretchMinMax.h"
 #include "layout/ScaleFollowRTV2.h"
+#include "layout/StrechSpriteRenderer.h"
 #include "layout_test_support.h"
 #include "platform/physics/physics.h"
+#include "platform/render/scene/sprite_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -165,3 +167,46 @@ TEST_F(SafeAreas, RTAutoSafeAreaReportsOnlyWhenTheSafeAreaChanges) {
 } // namespace
 
 REGISTER_COMPONENT(CountingListener);
+
+namespace {
+
+TEST(StrechSpriteRendererTest, ScalesTheSpriteToTheReportedSizeAndAttachesIt) {
+    using Core::EAttach;
+    using Core::EScaleMode;
+    struct Case {
+        EScaleMode mode;
+        EAttach attach;
+        Vector3 scale;
+        float y;
+    } cases[] = {
+        {EScaleMode::MIN, EAttach::MIDDLE, {2, 2, 2}, 0},
+        {EScaleMode::MIN, EAttach::UP, {2, 2, 2}, 1},
+        {EScaleMode::MIN, EAttach::DOWN, {2, 2, 2}, -1},
+        {EScaleMode::MAX, EAttach::MIDDLE, {4, 4, 4}, 0},
+        {EScaleMode::STRECH, EAttach::UP, {2, 4, 1}, 0},
+    };
+    for (const Case& c : cases) {
+        layout_test::LayoutWorld w;
+        // 200 x 100 pixels: 2 x 1 units at 100 pixels a unit.
+        w.world.assets.write("sprites/s.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" )"
+                                              R"(width="200" height="100"></svg>)");
+        Object& o = w.world->create_object("Sprite");
+        o.add_component<SpriteRenderer>()->sprite = "sprites/s.svg";
+        auto* stretch = o.add_component<Core::StrechSpriteRenderer>();
+        stretch->ScaleMode = c.mode;
+        stretch->Attach = c.attach;
+        stretch->SafeResize(4, 4);
+        EXPECT_EQ(o.transform().local_scale(), c.scale) << static_cast<int>(c.mode);
+        EXPECT_FLOAT_EQ(o.transform().local_position().y, c.y) << static_cast<int>(c.attach);
+    }
+}
+
+TEST(StrechSpriteRendererTest, WithoutASpriteNothingChanges) {
+    layout_test::LayoutWorld w;
+    Object& o = w.world->create_object("Sprite");
+    o.add_component<SpriteRenderer>()->sprite = "sprites/missing.svg";
+    o.add_component<Core::StrechSpriteRenderer>()->SafeResize(4, 4);
+    EXPECT_EQ(o.transform().local_scale(), Vector3(1, 1, 1));
+}
+
+} // namespace

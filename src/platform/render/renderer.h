@@ -72,6 +72,10 @@ private:
     bool headless_;
 };
 
+// The intrinsic size in pixels of the SVG picture in `file`, read without a renderer (for
+// layout); null when it cannot be read.
+std::optional<Vector2> svg_size_px(const std::filesystem::path& file);
+
 // A rectangle in drawable pixels, origin bottom-left.
 struct ViewportRect {
     int x = 0, y = 0, width = 0, height = 0;

@@ -79,6 +79,8 @@ PremultipliedPixels checker_pixels() {
     return pixels;
 }
 
+} // namespace
+
 Vector2 intrinsic_size(RsvgHandle* svg) {
     double width = 0;
     double height = 0;
@@ -98,8 +100,6 @@ Vector2 intrinsic_size(RsvgHandle* svg) {
     }
     return {kDefaultSizePx, kDefaultSizePx};
 }
-
-} // namespace
 
 int size_bucket(float needed_px) {
     // Sizes a hair above a step come from rounding in the projection; letting them into the
@@ -467,3 +467,22 @@ std::vector<std::string> TextureStore::next_frame() {
 }
 
 } // namespace platform::render::detail
+
+namespace platform::render {
+
+std::optional<Vector2> svg_size_px(const std::filesystem::path& file) {
+    const files::ReadResult read = files::read_file(file, files::kMaxMediaFileBytes);
+    if (!read.bytes) {
+        return std::nullopt;
+    }
+    RsvgHandle* svg = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(read.bytes->data()),
+                                                read.bytes->size(), nullptr);
+    if (svg == nullptr) {
+        return std::nullopt;
+    }
+    const Vector2 size = detail::intrinsic_size(svg);
+    g_object_unref(svg);
+    return size;
+}
+
+} // namespace platform::render
