@@ -14,6 +14,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/reflection.h"
+#include "platform/engine/safe_area.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
 #include "platform/files/data_folder.h"
@@ -66,6 +67,14 @@ bool display_available() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
+}
+
+// Queues a window event as if the window had sent it.
+void push_window_event(SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = static_cast<Uint8>(id);
+    SDL_PushEvent(&event);
 }
 
 int scene_number(const std::string& name) {
@@ -146,8 +155,9 @@ int run(const Options& options) {
         return 1;
     }
     World world({assets, build_scenes});
-    world.screen().width = display->drawable_width();
-    world.screen().height = display->drawable_height();
+    // A desktop window has no notch; the setting makes one up to see and test the layout.
+    ScreenShape shape(parse_safe_insets(settings().get<std::string>("screen.safeArea", "")));
+    shape.apply(world.screen(), display->drawable_width(), display->drawable_height());
     const std::optional<double> fixed = options.fixed_dt ? options.fixed_dt
                                         : headless       ? std::optional<double>(1.0 / 60.0)
                                                          : std::nullopt;
@@ -208,6 +218,17 @@ int run(const Options& options) {
             }
         }
     };
+    // A script's window steps: a new window size, or the window minimised for a while (the
+    // restore comes as the window's own event, so the run goes through the real pause).
+    std::optional<Uint64> restore_at;
+    input.on_window = [&display, &restore_at](const ScriptStep& step) {
+        if (step.action == ScriptStep::Action::Resize) {
+            display->resize(step.width, step.height);
+            return;
+        }
+        restore_at = SDL_GetTicks64() + static_cast<Uint64>(step.duration * 1000);
+        push_window_event(SDL_WINDOWEVENT_MINIMIZED);
+    };
     std::unique_ptr<InputScriptPlayer> script;
     if (options.input) {
         const files::ReadResult text =
@@ -235,11 +256,14 @@ int run(const Options& options) {
         }
         if (world.time().paused()) {
             // Minimised or hidden: nothing moves until the window is back.
+            if (restore_at && SDL_GetTicks64() >= *restore_at) {
+                restore_at.reset();
+                push_window_event(SDL_WINDOWEVENT_RESTORED);
+            }
             SDL_WaitEventTimeout(nullptr, 100);
             continue;
         }
-        world.screen().width = display->drawable_width();
-        world.screen().height = display->drawable_height();
+        shape.apply(world.screen(), display->drawable_width(), display->drawable_height());
         const Uint64 started = SDL_GetPerformanceCounter();
         web::web().poll();
         world.step();

@@ -6,6 +6,8 @@
 #include "game_flow/StartMenu.h"
 #include "guidance/HintManager.h"
 #include "guidance/InputRecordReplayer.h"
+#include "layout/JustListener.h"
+#include "layout/RTAutoScreenChange.h"
 #include "level_play/dragging/Draggable.h"
 #include "level_play/stages/LevelManager.h"
 #include "platform/engine/detail/scene_file.h"
@@ -271,6 +273,63 @@ Summary time_menu_map(World& world, int frames) {
     return summarise(samples);
 }
 
+// What window resizes cost the level scene with its end screen in, update only.
+struct ResizeCost {
+    // A frame in which the window changed size, and one in which it did not.
+    Summary resized, still;
+    // One report through the resize scheme laid over every rectangle of the scene.
+    Summary report;
+    int rectangles = 0;
+};
+
+ResizeCost time_resizes(World& world, int frames) {
+    world.open_scene(1);
+    world.step();
+    for (int stage = 0; stage < 13; ++stage) {
+        complete_current_stage();
+        for (int i = 0; i < 200; ++i) {
+            world.step();
+        }
+    }
+    ResizeCost cost;
+    std::vector<double> resized, still;
+    for (int i = 0; i < frames; ++i) {
+        const bool resize = i % 2 == 0;
+        if (resize) {
+            world.screen().width = 1280 + (i % 4 == 0 ? 160 : -320);
+        }
+        const auto start = Clock::now();
+        world.step();
+        (resize ? resized : still).push_back(ms_since(start));
+    }
+    cost.resized = summarise(resized);
+    cost.still = summarise(still);
+    world.screen().width = 1280;
+    // Every rectangle of every canvas passes its size on: the deepest report the scene allows.
+    std::vector<double> reports;
+    for (Canvas* canvas : world.find_components<Canvas>()) {
+        std::vector<Object*> below{&canvas->object()};
+        for (std::size_t k = 0; k < below.size(); ++k) {
+            for (const auto& child : below[k]->children()) {
+                if (child->get_component<RectTransform>()) {
+                    child->add_component<Core::JustListener>();
+                    ++cost.rectangles;
+                }
+                below.push_back(child.get());
+            }
+        }
+        auto* root = canvas->object().add_component<Core::RTAutoScreenChange>();
+        root->UpdateListener(true);
+        for (int i = 0; i < 200; ++i) {
+            const auto start = Clock::now();
+            root->ReporteSize();
+            reports.push_back(ms_since(start));
+        }
+    }
+    cost.report = summarise(reports);
+    return cost;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -381,6 +440,7 @@ int main(int argc, char** argv) {
     world.remove_hooks(drawing);
     const Summary replay = time_guidance(world, true);
     const Summary highlight = time_guidance(world, false);
+    const ResizeCost resizes = time_resizes(world, frames);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -415,6 +475,16 @@ int main(int argc, char** argv) {
     std::printf("| update + draw | %.3f | %.3f | %.3f |\n", menu_map.mean, menu_map.p99,
                 menu_map.worst);
     std::printf("menu frame / level frame: %.2f (budget 1.5)\n", menu_map.mean / with_draw.mean);
+    std::printf("\nGameOriginal with its end screen, window resized every other frame, update "
+                "only, %d frames\n",
+                frames);
+    std::printf("| measure | mean ms | p99 ms | worst ms |\n|---|---|---|---|\n");
+    std::printf("| frame with a resize | %.4f | %.4f | %.4f |\n", resizes.resized.mean,
+                resizes.resized.p99, resizes.resized.worst);
+    std::printf("| frame without | %.4f | %.4f | %.4f |\n", resizes.still.mean, resizes.still.p99,
+                resizes.still.worst);
+    std::printf("| one report through all %d rectangles | %.4f | %.4f | %.4f |\n",
+                resizes.rectangles, resizes.report.mean, resizes.report.p99, resizes.report.worst);
     std::printf("peak memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
 
     // Whole programs: ours and the bare one, in alternating runs.
@@ -452,6 +522,11 @@ int main(int argc, char** argv) {
     std::printf("| measure | ours | bare | ratio | target | met |\n|---|---|---|---|---|---|\n");
     target_row("level frame, update + draw, mean", with_draw.mean, bare.mean, "ms",
                "<= 3x and <= 4 ms", with_draw.mean <= 3 * bare.mean && with_draw.mean <= 4);
+    target_row("resize relayout of the level with its end screen, worst", resizes.report.worst, 0,
+               "ms", "<= 2 ms", resizes.report.worst <= 2);
+    target_row("level frame with a resize over one without, update, mean",
+               resizes.resized.mean - resizes.still.mean, 0, "ms", "<= 2 ms",
+               resizes.resized.mean - resizes.still.mean <= 2);
     target_row("level frame, update + draw, p99", with_draw.p99, bare.p99, "ms", "<= 8 ms",
                with_draw.p99 <= 8);
     const double startup = median(startup_ours);

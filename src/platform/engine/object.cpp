@@ -19,6 +19,18 @@ World& Component::world() const {
     return object_->world();
 }
 
+bool Component::destroy_pending() const {
+    if (destroy_pending_) {
+        return true;
+    }
+    for (const Object* o = object_; o; o = o->parent()) {
+        if (o->destroy_pending()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string_view Component::type_name() const {
     return type_ ? std::string_view(type_->name) : std::string_view();
 }

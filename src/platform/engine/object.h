@@ -41,6 +41,8 @@ public:
     std::string_view type_name() const;
     // The registration of this component's type, or null.
     const TypeInfo* type() const { return type_; }
+    // Whether it goes at the end of this frame: it, its object or an ancestor was destroyed.
+    bool destroy_pending() const;
 
 protected:
     Component() = default;

@@ -51,12 +51,30 @@ private:
     bool succeeded_ = false;
 };
 
+// What a phone's notch and rounded corners take from each edge of the screen, in pixels.
+struct ScreenInsets {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool operator==(const ScreenInsets&) const = default;
+};
+
+// A rectangle on the screen in pixels, origin at the bottom-left.
+struct ScreenRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const ScreenRect&) const = default;
+};
+
 // The screen the game is shown on, in pixels (the drawable, not the window's points).
 struct Screen {
     int width = 1280;
     int height = 720;
     // Pixels per inch, for sizes a finger must reach.
     float dpi = 96;
+    // Kept clear of things a child must touch; a desktop window has none.
+    ScreenInsets insets{};
+
+    // The part of the screen clear of the insets. Insets that would leave less than nothing are
+    // shrunk (each pair in proportion) so that the area stays inside the screen.
+    ScreenRect safe_area() const;
 };
 
 // Settings of a world.

@@ -27,6 +27,8 @@ union SDL_Event;
 
 namespace platform {
 
+struct ScriptStep;
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // One finger on the screen this frame.
@@ -73,6 +75,8 @@ public:
     std::function<bool(Vector2)> over_ui;
     // Receives each key pressed since the previous frame ("c", "space", "escape"), in order.
     std::function<void(const std::string&)> on_key;
+    // Receives a script's window steps (resize, minimise); the program owns the window.
+    std::function<void(const ScriptStep&)> on_window;
 
     // ---- Feeding ----
     // Queues one SDL event from the window (mouse, finger, key, focus and leave events; others
@@ -136,6 +140,8 @@ private:
 //     at 3.00 touch 1 began 100 200 finger 1 goes down; phases: began moved stationary ended
 //     at 3.10 touch 1 ended 100 200   canceled
 //     at 5.0 key c                  a key press (goes to Input::on_key)
+//     at 6.0 resize 640 480         the window becomes 640 x 480 pixels (goes to Input::on_window)
+//     at 7.0 minimise 2             the window is minimised for 2 s, then restored (on_window)
 //
 // Times are seconds, never decreasing from line to line. Coordinates are screen pixels from the
 // bottom-left corner, or a percentage of the screen's width / height ("move 50% 40%") so that a
@@ -143,7 +149,7 @@ private:
 
 // One instruction of a script.
 struct ScriptStep {
-    enum class Action { Move, Down, Up, Drag, Touch, Key };
+    enum class Action { Move, Down, Up, Drag, Touch, Key, Resize, Minimise };
     // A coordinate in pixels or as a percentage of the screen's size along its axis.
     struct Coordinate {
         enum class Unit { Pixels, Percent };
@@ -161,6 +167,8 @@ struct ScriptStep {
     TouchPhase phase = TouchPhase::Began;
     // Key: its name.
     std::string key;
+    // Resize: the window's new size in pixels.
+    int width = 0, height = 0;
 };
 
 class InputScript {

@@ -72,6 +72,16 @@ int finger(std::string_view text) {
     return value;
 }
 
+// A window's width or height: whole pixels from 1 to 16384.
+int window_length(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 16384) {
+        throw LineError{"'" + std::string(text) + "' is not a window size (1 to 16384 pixels)"};
+    }
+    return value;
+}
+
 // Reads one instruction from its words ("at", time, action, arguments...).
 ScriptStep read_step(const std::vector<std::string>& words) {
     if (words[0] != "at" || words.size() < 3) {
@@ -112,8 +122,18 @@ ScriptStep read_step(const std::vector<std::string>& words) {
         expect(1, "a key name");
         step.action = ScriptStep::Action::Key;
         step.key = std::string(arg(0));
+    } else if (action == "resize") {
+        expect(2, "width height");
+        step.action = ScriptStep::Action::Resize;
+        step.width = window_length(arg(0));
+        step.height = window_length(arg(1));
+    } else if (action == "minimise") {
+        expect(1, "seconds");
+        step.action = ScriptStep::Action::Minimise;
+        step.duration = seconds(arg(0));
     } else {
-        throw LineError{"unknown action '" + action + "' (move, down, up, drag, touch, key)"};
+        throw LineError{"unknown action '" + action +
+                        "' (move, down, up, drag, touch, key, resize, minimise)"};
     }
     return step;
 }

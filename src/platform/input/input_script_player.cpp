@@ -56,6 +56,12 @@ void InputScriptPlayer::play(const ScriptStep& step) {
     case ScriptStep::Action::Key:
         input_.inject_key(step.key);
         break;
+    case ScriptStep::Action::Resize:
+    case ScriptStep::Action::Minimise:
+        if (input_.on_window) {
+            input_.on_window(step);
+        }
+        break;
     }
 }
 

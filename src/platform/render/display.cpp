@@ -80,6 +80,29 @@ int Display::drawable_height() const {
     return height;
 }
 
+void Display::resize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (!headless_) {
+        SDL_SetWindowSize(window_, width, height);
+        return;
+    }
+    // An off-screen window keeps the surface it was made with, whatever size it is given.
+    SDL_Window* bigger = SDL_CreateWindow(SDL_GetWindowTitle(window_), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (bigger == nullptr || SDL_GL_MakeCurrent(bigger, context_) != 0) {
+        fail("cannot resize the off-screen surface");
+        if (bigger != nullptr) {
+            SDL_DestroyWindow(bigger);
+        }
+        SDL_GL_MakeCurrent(window_, context_);
+        return;
+    }
+    SDL_DestroyWindow(window_);
+    window_ = bigger;
+}
+
 void Display::swap() {
     SDL_GL_SwapWindow(window_);
 }

@@ -57,6 +57,9 @@ public:
     SDL_Window* window() const { return window_; }
     // True when running without a window.
     bool headless() const { return headless_; }
+    // Resizes the window to width x height points (at least 1 x 1). Off screen, the drawing
+    // surface is made again at the new size; the GL context and everything in it is kept.
+    void resize(int width, int height);
     // Presents the finished frame.
     void swap();
     // Makes this display's GL context current again (only needed beside other GL contexts).
@@ -68,6 +71,10 @@ private:
     void* context_;
     bool headless_;
 };
+
+// The intrinsic size in pixels of the SVG picture in `file`, read without a renderer (for
+// layout); null when it cannot be read.
+std::optional<Vector2> svg_size_px(const std::filesystem::path& file);
 
 // A rectangle in drawable pixels, origin bottom-left.
 struct ViewportRect {

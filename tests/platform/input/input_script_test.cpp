@@ -26,9 +26,11 @@ TEST(InputScriptParse, ReadsEveryKindOfLine) {
                                "  at 2.40   drag 50% 40% 0.5\n"
                                "at 2.5 up\n"
                                "at 3 touch 2 canceled -10 7.5\n"
-                               "at 5 key c\n");
+                               "at 5 key c\n"
+                               "at 6 resize 1 10000\n"
+                               "at 7 minimise 1.5\n");
     const auto& steps = script.steps();
-    ASSERT_EQ(steps.size(), 6u);
+    ASSERT_EQ(steps.size(), 8u);
     EXPECT_EQ(steps[0].at, 1.5);
     EXPECT_EQ(steps[0].action, ScriptStep::Action::Move);
     EXPECT_EQ(steps[0].x.value, 640);
@@ -47,6 +49,11 @@ TEST(InputScriptParse, ReadsEveryKindOfLine) {
     EXPECT_EQ(steps[4].y.value, 7.5f);
     EXPECT_EQ(steps[5].action, ScriptStep::Action::Key);
     EXPECT_EQ(steps[5].key, "c");
+    EXPECT_EQ(steps[6].action, ScriptStep::Action::Resize);
+    EXPECT_EQ(steps[6].width, 1);
+    EXPECT_EQ(steps[6].height, 10000);
+    EXPECT_EQ(steps[7].action, ScriptStep::Action::Minimise);
+    EXPECT_EQ(steps[7].duration, 1.5);
 }
 
 struct BadScript {
@@ -60,7 +67,13 @@ TEST(InputScriptParse, AMalformedLineIsReportedOnceWithItsNumber) {
         {"at 1", "s.input:1: expected 'at <seconds> <action> ...'"},
         {"# ok\nat soon down", "s.input:2: 'soon' is not a number of seconds"},
         {"at -1 down", "s.input:1: '-1' is not a number of seconds"},
-        {"at 1 jump", "s.input:1: unknown action 'jump' (move, down, up, drag, touch, key)"},
+        {"at 1 jump", "s.input:1: unknown action 'jump' (move, down, up, drag, touch, key, "
+                      "resize, minimise)"},
+        {"at 1 resize 640", "s.input:1: 'resize' takes width height"},
+        {"at 1 resize 0 480", "s.input:1: '0' is not a window size (1 to 16384 pixels)"},
+        {"at 1 resize 640 20000", "s.input:1: '20000' is not a window size (1 to 16384 pixels)"},
+        {"at 1 resize 64.5 480", "s.input:1: '64.5' is not a window size (1 to 16384 pixels)"},
+        {"at 1 minimise", "s.input:1: 'minimise' takes seconds"},
         {"at 1 move 5", "s.input:1: 'move' takes x y"},
         {"at 1 move 5 6 7", "s.input:1: 'move' takes x y"},
         {"at 1 down now", "s.input:1: 'down' takes nothing"},
@@ -144,12 +157,17 @@ TEST_F(InputScriptPlayerTest, PercentagesFollowTheScreenSize) {
     EXPECT_THAT(positions_until_finished(player), ElementsAre(Vector2(500, 125)));
 }
 
-TEST_F(InputScriptPlayerTest, TouchesAndKeysArePlayedToo) {
+TEST_F(InputScriptPlayerTest, TouchesKeysAndWindowStepsArePlayedToo) {
     std::vector<std::string> keys;
     input().on_key = [&](const std::string& key) { keys.push_back(key); };
+    input().on_window = [&](const ScriptStep& step) {
+        keys.push_back(step.action == ScriptStep::Action::Resize ? "resize" : "minimise");
+    };
     InputScriptPlayer player(input(), parsed("at 0.1 touch 3 began 10 20\n"
                                              "at 0.2 touch 3 moved 15 20\n"
-                                             "at 0.2 key escape\n"));
+                                             "at 0.2 key escape\n"
+                                             "at 0.2 resize 10 10\n"
+                                             "at 0.2 minimise 1\n"));
     world->step();
     ASSERT_EQ(input().touch_count(), 1);
     EXPECT_EQ(input().touches()[0].phase, TouchPhase::Began);
@@ -157,7 +175,7 @@ TEST_F(InputScriptPlayerTest, TouchesAndKeysArePlayedToo) {
     EXPECT_EQ(input().touches()[0].fingerId, 3);
     EXPECT_EQ(input().touches()[0].phase, TouchPhase::Moved);
     EXPECT_EQ(input().touches()[0].deltaPosition, Vector2(5, 0));
-    EXPECT_THAT(keys, ElementsAre("escape"));
+    EXPECT_THAT(keys, ElementsAre("resize", "minimise", "escape"));
     EXPECT_TRUE(player.finished());
 }
 

@@ -99,6 +99,8 @@ PremultipliedPixels checker_pixels() {
     return pixels;
 }
 
+} // namespace
+
 Vector2 intrinsic_size(RsvgHandle* svg) {
     double width = 0;
     double height = 0;
@@ -118,6 +120,8 @@ Vector2 intrinsic_size(RsvgHandle* svg) {
     }
     return {kDefaultSizePx, kDefaultSizePx};
 }
+
+namespace {
 
 // The raster size of an SVG of `size_px` whose larger side is `bucket`, keeping its aspect.
 std::pair<int, int> raster_size(Vector2 size_px, int bucket) {
@@ -678,3 +682,22 @@ std::vector<std::string> TextureStore::next_frame() {
 }
 
 } // namespace platform::render::detail
+
+namespace platform::render {
+
+std::optional<Vector2> svg_size_px(const std::filesystem::path& file) {
+    const files::ReadResult read = files::read_file(file, files::kMaxMediaFileBytes);
+    if (!read.bytes) {
+        return std::nullopt;
+    }
+    RsvgHandle* svg = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(read.bytes->data()),
+                                                read.bytes->size(), nullptr);
+    if (svg == nullptr) {
+        return std::nullopt;
+    }
+    const Vector2 size = detail::intrinsic_size(svg);
+    g_object_unref(svg);
+    return size;
+}
+
+} // namespace platform::render

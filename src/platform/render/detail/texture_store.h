@@ -21,6 +21,9 @@ namespace platform::render::detail {
 // 2048, so a raster is never much larger than what it covers and small size changes reuse it.
 int size_bucket(float needed_px);
 
+// The intrinsic size of a loaded SVG in pixels (its own size, else its view box, else a default).
+Vector2 intrinsic_size(RsvgHandle* svg);
+
 // What a quad draws with: the GL texture, the part of the picture that holds anything visible,
 // whether every texel is opaque (then it needs no blending), and the part of the picture the
 // texture holds (SVG rasters keep only their visible part).
