@@ -219,8 +219,17 @@ def cheese_block():
 # --- toppings ---------------------------------------------------------------------------
 
 def topping_bat(v):
+    """A black olive ring with bat wings and ears."""
     angle = (0, -20, 25)[v]
-    body = bat(55, 52, 1.15, ("#3a2a52", "#4a3568", "#332448")[v])
+    fill = ("#3a2a52", "#4a3568", "#332448")[v]
+    wing = ("M40 50 C30 34 12 34 4 44 C12 46 12 54 10 60 C18 56 24 58 26 66 C30 60 36 60 40 64 Z "
+            "M70 50 C80 34 98 34 106 44 C98 46 98 54 100 60 C92 56 86 58 84 66 C80 60 74 60 70 64 Z")
+    body = (f'<path d="{wing}" fill="{fill}" {O5}/>'
+            f'<path d="M42 36 L44 22 L52 32 Z M68 36 L66 22 L58 32 Z" fill="{fill}" {O5}/>'
+            f'<path d="M29 55 A26 26 0 1 0 81 55 A26 26 0 1 0 29 55 Z M45 58 A10 10 0 1 1 65 58 A10 10 0 1 1 45 58 Z" '
+            f'fill="{fill}" fill-rule="evenodd" {O6}/>'
+            '<path d="M36 46 A20 20 0 0 1 50 34" fill="none" stroke="#7a6a9a" stroke-width="5" stroke-linecap="round"/>'
+            '<circle cx="47" cy="44" r="3.5" fill="#ffe680"/><circle cx="63" cy="44" r="3.5" fill="#ffe680"/>')
     return svg(110, 110, rotated(body, angle, 55, 55))
 
 
