@@ -270,13 +270,15 @@ def topping_cookie(v):
     return svg(110, 110, rotated(cookie(55, 55, 42, v == 1), (0, 60, 130)[v], 55, 55))
 
 
+# Each topping takes the place, and the file names, of one of the Original's six kinds; the
+# vegetables cut on the board become the toppings of their kind's place.
 TOPPINGS = {
-    "sprinkles": topping_sprinkles,
-    "gummy_bear": topping_gummy_bear,
-    "marshmallow": topping_marshmallow,
-    "lollipop": topping_lollipop,
-    "cherry": topping_cherry,
-    "cookie": topping_cookie,
+    "basil": topping_sprinkles,
+    "salami": topping_gummy_bear,
+    "pepper": topping_marshmallow,
+    "olive": topping_lollipop,
+    "tomato": topping_cherry,
+    "mushroom": topping_cookie,
 }
 
 

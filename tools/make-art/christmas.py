@@ -296,13 +296,15 @@ def topping_holly(v):
     return svg(110, 110, holly(v))
 
 
+# Each topping takes the place, and the file names, of one of the Original's six kinds; the
+# vegetables cut on the board become the toppings of their kind's place.
 TOPPINGS = {
-    "candy_cane": topping_candy_cane,
-    "star_pepper": topping_star_pepper,
-    "tree_broccoli": topping_tree_broccoli,
-    "gingerbread": topping_gingerbread,
-    "bell": topping_bell,
-    "holly": topping_holly,
+    "tomato": topping_candy_cane,
+    "pepper": topping_star_pepper,
+    "mushroom": topping_tree_broccoli,
+    "salami": topping_gingerbread,
+    "olive": topping_bell,
+    "basil": topping_holly,
 }
 
 

@@ -310,13 +310,15 @@ def topping_candy_corn(v):
     return svg(110, 110, rotated(corn, angle, 55, 55))
 
 
+# Each topping takes the place, and the file names, of one of the Original's six kinds; the
+# vegetables cut on the board become the toppings of their kind's place.
 TOPPINGS = {
-    "bat": topping_bat,
-    "spider": topping_spider,
-    "eyeball": topping_eyeball,
-    "pumpkin": topping_pumpkin,
-    "ghost_pepper": topping_ghost_pepper,
-    "candy_corn": topping_candy_corn,
+    "olive": topping_bat,
+    "salami": topping_spider,
+    "mushroom": topping_eyeball,
+    "tomato": topping_pumpkin,
+    "pepper": topping_ghost_pepper,
+    "basil": topping_candy_corn,
 }
 
 
