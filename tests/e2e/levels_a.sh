@@ -1,9 +1,21 @@
 # The Halloween, Christmas and Candy levels, sourced by tests/e2e/run. Uses run's $game, $work,
-# $here, check, enter_tile, spent_flag, won_order, scene_order and all_stages.
+# $here, $repo, check, enter_tile, spent_flag, won_order, scene_order and all_stages.
 #
 # Each level is entered from its tile on the level map and played by hand with the Original's
 # script: the themed levels keep the Original's placements, so the same drags win the same stages.
 # A monkey then presses all over each level and must leave nothing held.
+
+# Every themed picture stands in for an Original picture of the same name and size, so the
+# kitchen's placements and colliders still fit it.
+svg_size() { sed -n 's/.*<svg[^>]* width="\([0-9]*\)" height="\([0-9]*\)" viewBox="\([^"]*\)".*/\1 \2 \3/p' "$1" | head -1; }
+for theme in halloween christmas candy; do
+    odd=""
+    for picture in "$repo/assets/sprites/$theme"/*.svg; do
+        original="$repo/assets/sprites/original/$(basename "$picture")"
+        [ -f "$original" ] && [ "$(svg_size "$picture")" = "$(svg_size "$original")" ] || odd="$odd $(basename "$picture")"
+    done
+    check "the $theme pictures each replace an Original picture of the same size:$odd" test -z "$odd"
+done
 
 themed_tiles=(1 2 3)
 themed_scenes=(GameHalloween GameChristmas GameCandy)
