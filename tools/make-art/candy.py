@@ -112,7 +112,7 @@ def kitchen_wall():
         y = 36 + 58 * math.sin(math.pi * (x - 740) / 680)
         body.append(wrapped_candy(x, y + 8, 0.9, SPRINKLE_COLOURS[i % len(SPRINKLE_COLOURS)]))
     # a big doughnut where the Original hangs its pan
-    body.append('<path d="M1500 40 V250" stroke="#4a2434" stroke-width="6"/>')
+    body.append('<path d="M1500 40 V236" stroke="#4a2434" stroke-width="6"/>')
     body.append(f'<circle cx="1500" cy="330" r="96" fill="{WAFER}" {O8}/>'
                 f'<path d="{bumpy(1500, 330, 80, 80, 14, 10)}" fill="{PINK}" {O6}/>'
                 f'<circle cx="1500" cy="330" r="34" fill="#ffe4ef" {O8}/>'

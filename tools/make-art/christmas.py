@@ -103,7 +103,7 @@ def kitchen_wall():
                     f'<ellipse cx="{x}" cy="{y + 30:.0f}" rx="16" ry="22" fill="{colour}" {O6}/>'
                     f'<ellipse cx="{x - 5}" cy="{y + 22:.0f}" rx="4" ry="7" fill="#ffffff" opacity="0.7"/>')
     # wreath where the Original hangs its pan
-    body.append('<path d="M1500 40 V250" stroke="#3a2418" stroke-width="6"/>')
+    body.append('<path d="M1500 40 V200" stroke="#3a2418" stroke-width="6"/>')
     body.append(f'<circle cx="1500" cy="330" r="96" fill="none" stroke="{INK}" stroke-width="72"/>')
     body.append(f'<circle cx="1500" cy="330" r="96" fill="none" stroke="{GREEN}" stroke-width="58"/>')
     for k in range(14):
