@@ -429,15 +429,6 @@ def oven():
 """)
 
 
-def strip():
-    body = [f'<rect x="20" y="24" width="1560" height="188" rx="40" fill="{MINT_DARK}" {O8}/>',
-            f'<rect x="10" y="10" width="1580" height="184" rx="40" fill="{MINT}" {O8}/>',
-            f'<rect x="34" y="30" width="1532" height="144" rx="28" fill="{MINT_LIGHT}" stroke="{MINT_DARK}" stroke-width="5"/>']
-    body += [f'<circle cx="{x}" cy="{60 + (x // 90) % 3 * 40}" r="12" fill="#ffffff"/>' for x in range(80, 1560, 90)]
-    body.append(f'<g fill="{PINK}" {O5}><circle cx="40" cy="102" r="11"/><circle cx="1560" cy="102" r="11"/></g>')
-    return svg(1600, 220, "\n".join(body))
-
-
 def slice_toppings():
     return (gummy_bear(112, 130, 0.45, "#ff4a6a", "#ffb0c0") + cherry(166, 126, 14, False)
             + f'<ellipse cx="136" cy="196" rx="16" ry="10" fill="#ffd0e4" {O5}/>'
@@ -460,7 +451,6 @@ def main():
         "pepper": whole_marshmallow(),
         "pepper_half": half_marshmallow(),
         "oven": oven(),
-        "toppings_strip": strip(),
         "topping_button_frame": button_frame(LOOK, PINK_DARK, PINK, CREAM, MINT_DARK),
         "order_card": order_card(LOOK, PINK_DARK, CREAM, PINK, "#f8d8e6",
                                  "".join(f'<circle cx="{x}" cy="34" r="6" fill="#ffffff"/>'

@@ -470,15 +470,6 @@ def oven():
 """)
 
 
-def strip():
-    body = [f'<rect x="20" y="24" width="1560" height="188" rx="40" fill="{RED_DARK}" {O8}/>',
-            f'<rect x="10" y="10" width="1580" height="184" rx="40" fill="{RED}" {O8}/>',
-            f'<rect x="34" y="30" width="1532" height="144" rx="28" fill="#e04a52" stroke="{RED_DARK}" stroke-width="5"/>']
-    body += [snowflake(x, 102, 34, "#ffc0c4", 7) for x in range(120, 1560, 220)]
-    body.append(f'<g fill="{GOLD}" {O5}><circle cx="40" cy="102" r="11"/><circle cx="1560" cy="102" r="11"/></g>')
-    return svg(1600, 220, "\n".join(body))
-
-
 def slice_toppings():
     return (f'<g transform="translate(112 126) scale(0.4) translate(-55 -55)">{holly(0)}</g>'
             + candy_cane("M160 140 V110 C160 98 176 98 176 108", 9, 6)
@@ -502,7 +493,6 @@ def main():
         "pepper": whole_star_pepper(),
         "pepper_half": half_star_pepper(),
         "oven": oven(),
-        "toppings_strip": strip(),
         "topping_button_frame": button_frame(LOOK, GREEN_DARK, "#ffffff", "#e6f5e8", RED),
         "order_card": order_card(LOOK, "#1f6e38", "#fffdf6", GREEN, "#f4d8da",
                                  "".join(f'<circle cx="{x}" cy="34" r="5" fill="#ffffff"/>'

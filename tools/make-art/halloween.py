@@ -471,17 +471,7 @@ def oven_fire():
 """)
 
 
-# --- the topping strip, its buttons, the order card and the finished slice --------------
-
-def strip():
-    body = [f'<rect x="20" y="24" width="1560" height="188" rx="40" fill="#2f2048" {O8}/>',
-            f'<rect x="10" y="10" width="1580" height="184" rx="40" fill="{PURPLE}" {O8}/>',
-            f'<rect x="34" y="30" width="1532" height="144" rx="28" fill="#7b5ab0" stroke="#523a82" stroke-width="5"/>']
-    for x in range(120, 1560, 240):
-        body.append(bat(x, 102, 1.2, "#6a4fa0").replace(f'stroke="{INK}"', 'stroke="#523a82"'))
-    body.append(f'<g fill="{ORANGE}" {O5}><circle cx="40" cy="102" r="11"/><circle cx="1560" cy="102" r="11"/></g>')
-    return svg(1600, 220, "\n".join(body))
-
+# --- the order card and the finished slice -------------------------------------------
 
 def slice_toppings():
     eye = (f'<circle cx="112" cy="124" r="22" fill="{CHEESE}" {O6}/><circle cx="114" cy="124" r="10" fill="#4aa2e8"/>'
@@ -508,7 +498,6 @@ def main():
         "pepper_half": half_ghost_pepper(),
         "oven": oven(),
         "oven_fire": oven_fire(),
-        "toppings_strip": strip(),
         "topping_button_frame": button_frame(LOOK, "#2f2048", ORANGE, "#efe6fb", ORANGE_DARK),
         "order_card": order_card(LOOK, "#2f2048", "#fbf6ff", PURPLE, "#e6dcf4",
                                  '<path d="M40 34 H150 M210 34 H320" stroke="#f7872a" stroke-width="10" '
