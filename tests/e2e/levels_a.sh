@@ -46,6 +46,10 @@ for i in 0 1 2; do
     check "$scene by hand: entered from its tile and left for the menu" \
         test "$(scene_order "$out")" = "scene MainMenu opened,scene $scene opened,scene MainMenu opened"
     check "$scene by hand: every stage is won, in order" test "$(won_order "$out")" = "$all_stages"
+    check "$scene by hand: the onboarding hand shows on each of stages 0 to 8" \
+        test "$(grep -o 'hand shown for stage [0-9]*' "$out" | sort -u | wc -l)" -eq 9
+    check "$scene by hand: the hints find the level's own records" \
+        bash -c "! grep -q 'InputRecords/.*does not exist' '$out'"
     check "$scene by hand: the level ends on its end screen" grep -q '^\[EndScreenCanvas\] end screen:' "$out"
     check "$scene by hand: nothing is left held" grep -q '^final: held item none, time scale 1$' "$out"
 done
