@@ -211,3 +211,98 @@ def write_level(theme, look, pictures, toppings):
             files[f"topping_{kind}_{v + 1}_baked"] = bake(picture, look.ink, spots)
     for name, text in files.items():
         write(theme, name, text)
+
+
+# --- pieces every kitchen has at the Original's places ----------------------------------
+
+WINDOW_GLASS = "M210 450 V232 A150 150 0 0 1 510 232 V450 Z"
+
+
+def window(look, frame, sill, view):
+    """The arched window left of the bowl (in the wall's shifted frame): frame, view, bars, sill."""
+    return (f'<path d="M180 470 V230 A180 180 0 0 1 540 230 V470 Z" fill="{frame}" {look.o(10)}/>'
+            f'<clipPath id="windowGlass"><path d="{WINDOW_GLASS}"/></clipPath>'
+            f'<g clip-path="url(#windowGlass)">{view}</g>'
+            f'<path d="{WINDOW_GLASS}" fill="none" {look.o(8)}/>'
+            f'<path d="M360 82 V450 M210 300 H510" stroke="{frame}" stroke-width="16" stroke-linecap="round"/>'
+            f'<path d="M150 470 H570 a14 14 0 0 1 0 28 H150 a14 14 0 0 1 0 -28 Z" fill="{sill}" {look.o(8)}/>')
+
+
+def shelves(look, board):
+    """The two shelves on the right of the wall, where each kitchen keeps its jars."""
+    return (f'<path d="M1640 264 H1890 M1640 444 H1890" stroke="{look.ink}" stroke-width="34" stroke-linecap="round"/>'
+            f'<path d="M1640 264 H1890 M1640 444 H1890" stroke="{board}" stroke-width="20" stroke-linecap="round"/>')
+
+
+def oven_mouth(look, frame, tray="#c8c8d4"):
+    """The oven's arched opening, where the pizza slides in: the same place in every oven."""
+    return f"""
+  <path d="M100 520 V400 C100 270 220 206 350 206 C480 206 600 270 600 400 V520 Z" fill="{frame}" {look.o(10)}/>
+  <path d="M132 520 V404 C132 296 236 238 350 238 C464 238 568 296 568 404 V520 Z" fill="#2a1a12" {look.o(8)}/>
+  <path d="M164 520 V420 C164 326 254 276 350 276 C446 276 536 326 536 420 V520 Z" fill="#4a2a1a"/>
+  <path d="M200 520 C240 470 300 460 350 462 C400 460 460 470 500 520 Z" fill="#ff8a3a" opacity="0.45"/>
+  <path d="M110 522 H590" stroke="{tray}" stroke-width="8" stroke-linecap="round"/>"""
+
+
+def pot_sauce(look, rim):
+    """The pot's rim and the sauce in it, where the ladle dips."""
+    return f"""
+  <ellipse cx="160" cy="80" rx="132" ry="36" fill="{rim}" {look.o(8)}/>
+  <ellipse cx="160" cy="80" rx="112" ry="26" fill="{look.sauce}" stroke="{look.sauce_dark}" stroke-width="5"/>
+  <path d="M100 78 C120 70 150 70 170 74" fill="none" stroke="{look.sauce_light}" stroke-width="8" stroke-linecap="round"/>"""
+
+
+def pot_handles(look, colour=None):
+    body = ""
+    for path in ("M40 92 C10 92 8 140 44 140", "M280 92 C310 92 312 140 276 140"):
+        body += f'<path d="{path}" fill="none" stroke="{look.ink}" stroke-width="26" stroke-linecap="round"/>'
+        if colour:
+            body += f'<path d="{path}" fill="none" stroke="{colour}" stroke-width="12" stroke-linecap="round"/>'
+    return body
+
+
+def enamel_pot(look, colour, light, rim, decoration):
+    """The Original's pot shape in a level's enamel colour."""
+    return svg(320, 260, f"""
+  {pot_handles(look, colour)}
+  <path d="M40 80 L52 226 C56 246 264 246 268 226 L280 80 Z" fill="{colour}" {look.o(8)}/>
+  <path d="M60 110 L66 210" stroke="{light}" stroke-width="14" stroke-linecap="round"/>
+  {decoration}{pot_sauce(look, rim)}
+""")
+
+
+# --- the character rig: parts at the chef cat's places ----------------------------------
+
+def eye_parts(look, cy, rx, ry, pupil):
+    """Both eye whites, and both pupils drawn by pupil(cx) at the cat's pupil places."""
+    parts = {}
+    for side, white_x, pupil_x in (("left", 236, 242), ("right", 364, 358)):
+        parts[f"cat_eye_white_{side}"] = svg(
+            600, 700, f'<ellipse cx="{white_x}" cy="{cy}" rx="{rx}" ry="{ry}" fill="#ffffff" {look.o(8)}/>')
+        parts[f"cat_pupil_{side}"] = svg(600, 700, pupil(pupil_x))
+    return parts
+
+
+def shiny_pupil(cx, cy, rx, ry, colour, shine=8):
+    return (f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="{colour}"/>'
+            f'<circle cx="{cx - 8}" cy="{cy - 12}" r="{shine}" fill="#ffffff"/>'
+            f'<circle cx="{cx + 8}" cy="{cy + 12}" r="4" fill="#ffffff"/>')
+
+
+def paw_parts(paw):
+    """The left paw as drawn and the right one its mirror image."""
+    return {"cat_paw_left": svg(600, 700, f"<g>{paw}</g>"),
+            "cat_paw_right": svg(600, 700, f'<g transform="translate(600 0) scale(-1 1)">{paw}</g>')}
+
+
+def open_mouth(look, inside, top, bottom, half=43, teeth=""):
+    """A round open mouth with a pink tongue, outlined again over the teeth."""
+    shape = (f"M{300 - half} {top} C{300 - half} {top - 8} {300 + half} {top - 8} {300 + half} {top} "
+             f"C{300 + half} {bottom - 20} {300 + half * 0.5:.0f} {bottom} 300 {bottom} "
+             f"C{300 - half * 0.5:.0f} {bottom} {300 - half} {bottom - 20} {300 - half} {top} Z")
+    return svg(600, 700, f"""
+  <path d="{shape}" fill="{inside}" {look.o(8)}/>
+  <path d="M272 {bottom - 18} C278 {bottom - 34} 294 {bottom - 38} 300 {bottom - 28} C306 {bottom - 38} 322 {bottom - 34} 328 {bottom - 18} C322 {bottom - 6} 310 {bottom - 2} 300 {bottom - 2} C290 {bottom - 2} 278 {bottom - 6} 272 {bottom - 18} Z" fill="#ff7f9a"/>
+  {teeth}
+  <path d="{shape}" fill="none" {look.o(8)}/>
+""")

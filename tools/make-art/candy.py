@@ -2,8 +2,9 @@
 
 import math
 
-from art_common import (Look, bumpy, button_frame, cheese_melted, ladle_full, order_card, outline, pizza_slice,
-                        rotated, sauce_layer, scatter, svg, write_level)
+from art_common import (Look, WINDOW_GLASS, bumpy, button_frame, cheese_melted, enamel_pot, eye_parts, ladle_full,
+                        open_mouth, order_card, outline, oven_mouth, paw_parts, pizza_slice, rotated, sauce_layer,
+                        scatter, shelves, shiny_pupil, svg, window, write_level)
 
 THEME = "candy"
 INK = "#4a2434"
@@ -85,16 +86,14 @@ def kitchen_wall():
     body.append(f'<path d="M0 600 H2000" stroke="{PINK_DARK}" stroke-width="10"/>')
     body.append('<g transform="translate(40 560)">')
     # the window onto a candy land
-    body.append(f'<path d="M180 470 V230 A180 180 0 0 1 540 230 V470 Z" fill="{MINT}" {O10}/>')
-    body.append('<path d="M210 450 V232 A150 150 0 0 1 510 232 V450 Z" fill="#a8dcff"/>')
-    body.append(f'<path d="{bumpy(300, 190, 50, 20, 7, 12)}" fill="#ffe0f0"/>'
+    view = []
+    view.append(f'<path d="{WINDOW_GLASS}" fill="#a8dcff"/>')
+    view.append(f'<path d="{bumpy(300, 190, 50, 20, 7, 12)}" fill="#ffe0f0"/>'
                 f'<path d="{bumpy(440, 250, 40, 16, 6, 10)}" fill="#ffffff"/>')
-    body.append('<path d="M210 450 V360 C280 320 340 330 400 352 C450 330 490 320 510 330 V450 Z" fill="#b8f0c0"/>')
-    body.append('<path d="M210 450 V400 C300 370 420 380 510 396 V450 Z" fill="#ffc0dc"/>')
-    body.append(lollipop(280, 330, 26, 40) + lollipop(430, 320, 34, 44, ("#6ab8f0", "#ffffff")))
-    body.append(f'<path d="M210 450 V232 A150 150 0 0 1 510 232 V450 Z" fill="none" {O8}/>')
-    body.append(f'<path d="M360 82 V450 M210 300 H510" stroke="{MINT}" stroke-width="16" stroke-linecap="round"/>')
-    body.append(f'<path d="M150 470 H570 a14 14 0 0 1 0 28 H150 a14 14 0 0 1 0 -28 Z" fill="{PINK_DARK}" {O8}/>')
+    view.append('<path d="M210 450 V360 C280 320 340 330 400 352 C450 330 490 320 510 330 V450 Z" fill="#b8f0c0"/>')
+    view.append('<path d="M210 450 V400 C300 370 420 380 510 396 V450 Z" fill="#ffc0dc"/>')
+    view.append(lollipop(280, 330, 26, 40) + lollipop(430, 320, 34, 44, ("#6ab8f0", "#ffffff")))
+    body.append(window(LOOK, MINT, PINK_DARK, "".join(view)))
     # a striped shop awning
     scallop = "".join(f" Q{x + 30} 206 {x + 60} 176" for x in range(150, 570, 60))
     stripes = "".join(f'<path d="M{x} 96 L{x + 30} 96 L{x + 30} 186 L{x} 186 Z" fill="#ffffff"/>'
@@ -119,9 +118,7 @@ def kitchen_wall():
                 + sprinkles(5, 18, (1430, 270, 140, 110), 8, 18))
     body.append(f'<circle cx="1500" cy="330" r="34" fill="#ffe4ef" {O8}/>')
     # shelves of sweet jars and a cupcake
-    body.append('<path d="M1640 264 H1890 M1640 444 H1890" stroke="#4a2434" stroke-width="34" stroke-linecap="round"/>')
-    body.append(f'<path d="M1640 264 H1890 M1640 444 H1890" stroke="{CHOC_LIGHT}" stroke-width="20" '
-                'stroke-linecap="round"/>')
+    body.append(shelves(LOOK, CHOC_LIGHT))
     for jx, colours in ((1680, ("#ff5a8a", "#ffd84a")), (1800, ("#6ab8f0", "#7ee0a0"))):
         balls = "".join(f'<circle cx="{jx + dx}" cy="{dy}" r="13" fill="{colours[(dx + dy) % 2]}" {O5}/>'
                         for dx, dy in ((-18, 230), (8, 232), (32, 230), (-6, 206), (20, 206), (6, 182)))
@@ -163,19 +160,10 @@ def counter():
 
 
 def sauce_pot():
-    return svg(320, 260, f"""
-  <path d="M40 92 C10 92 8 140 44 140" fill="none" stroke="{INK}" stroke-width="26" stroke-linecap="round"/>
-  <path d="M40 92 C10 92 8 140 44 140" fill="none" stroke="{PINK}" stroke-width="12" stroke-linecap="round"/>
-  <path d="M280 92 C310 92 312 140 276 140" fill="none" stroke="{INK}" stroke-width="26" stroke-linecap="round"/>
-  <path d="M280 92 C310 92 312 140 276 140" fill="none" stroke="{PINK}" stroke-width="12" stroke-linecap="round"/>
-  <path d="M40 80 L52 226 C56 246 264 246 268 226 L280 80 Z" fill="{PINK}" {O8}/>
-  <path d="M60 110 L66 210" stroke="{PINK_LIGHT}" stroke-width="14" stroke-linecap="round"/>
-  <g fill="#ffffff"><circle cx="110" cy="150" r="12"/><circle cx="170" cy="190" r="12"/><circle cx="226" cy="140" r="12"/><circle cx="140" cy="210" r="8"/><circle cx="240" cy="196" r="8"/></g>
-  <ellipse cx="160" cy="80" rx="132" ry="36" fill="{MINT}" {O8}/>
-  <ellipse cx="160" cy="80" rx="112" ry="26" fill="{SAUCE}" stroke="{SAUCE_DARK}" stroke-width="5"/>
-  <path d="M100 78 C120 70 150 70 170 74" fill="none" stroke="{SAUCE_LIGHT}" stroke-width="8" stroke-linecap="round"/>
-  <path d="M70 110 C70 130 80 134 80 112 M250 106 C250 126 240 132 240 110" fill="{SAUCE}" {O5}/>
-""")
+    dots = ('<g fill="#ffffff"><circle cx="110" cy="150" r="12"/><circle cx="170" cy="190" r="12"/>'
+            '<circle cx="226" cy="140" r="12"/><circle cx="140" cy="210" r="8"/><circle cx="240" cy="196" r="8"/></g>')
+    drips = f'<path d="M70 110 C70 130 80 134 80 112 M250 106 C250 126 240 132 240 110" fill="{SAUCE}" {O5}/>'
+    return enamel_pot(LOOK, PINK, PINK_LIGHT, MINT, dots).replace("\n</svg>", f"\n  {drips}\n</svg>")
 
 
 def cheese_block():
@@ -364,25 +352,15 @@ def character():
   <ellipse cx="186" cy="380" rx="26" ry="14" fill="#ff9ac8" opacity="0.8"/>
   <ellipse cx="414" cy="380" rx="26" ry="14" fill="#ff9ac8" opacity="0.8"/>
 """)
-    parts["cat_eye_white_left"] = svg(600, 700, f'<ellipse cx="236" cy="306" rx="46" ry="52" fill="#ffffff" {O8}/>')
-    parts["cat_eye_white_right"] = svg(600, 700, f'<ellipse cx="364" cy="306" rx="46" ry="52" fill="#ffffff" {O8}/>')
-    for side, cx in (("left", 242), ("right", 358)):
-        parts[f"cat_pupil_{side}"] = svg(600, 700, f"""
-  <circle cx="{cx}" cy="316" r="27" fill="#6a2a8a"/>
-  <circle cx="{cx}" cy="316" r="15" fill="#2a1030"/>
-  <circle cx="{cx - 9}" cy="304" r="9" fill="#ffffff"/>
-  <circle cx="{cx + 9}" cy="328" r="4" fill="#ffffff"/>
-""")
+    parts.update(eye_parts(LOOK, 306, 46, 52, lambda cx: f'<circle cx="{cx}" cy="316" r="27" fill="#6a2a8a"/>'
+                           + shiny_pupil(cx, 316, 15, 15, "#2a1030", 9)))
     parts["cat_mouth_closed"] = svg(600, 700, f"""
   <path d="M240 390 C270 420 330 420 360 390" fill="none" stroke="{INK}" stroke-width="8" stroke-linecap="round"/>
   <path d="M310 408 L318 426 L326 404 Z" fill="#ffffff" {O5}/>
 """)
-    parts["cat_mouth_open"] = svg(600, 700, f"""
-  <path d="M240 386 C240 378 360 378 360 386 C360 440 330 466 300 466 C270 466 240 440 240 386 Z" fill="#6a1a3a" {O8}/>
-  <path d="M266 446 C272 428 294 424 300 434 C306 424 328 428 334 446 C326 460 312 464 300 464 C288 464 274 460 266 446 Z" fill="#ff7f9a"/>
-  <path d="M256 386 L266 408 L278 386 Z M322 386 L334 408 L344 386 Z" fill="#ffffff" {O5}/>
-  <path d="M240 386 C240 378 360 378 360 386 C360 440 330 466 300 466 C270 466 240 440 240 386 Z" fill="none" {O8}/>
-""")
+    parts["cat_mouth_open"] = open_mouth(LOOK, "#6a1a3a", 386, 466, 60,
+                                         f'<path d="M256 386 L266 408 L278 386 Z M322 386 L334 408 L344 386 Z" '
+                                         f'fill="#ffffff" {O5}/>')
     paw = (f'<path d="M196 470 C160 490 150 540 170 580 C182 604 214 612 234 600 C254 588 250 556 236 530 '
            f'C226 510 226 488 220 476 Z" fill="{FUR}" {O8}/>'
            f'<path d="M176 594 L170 612 M200 604 L198 622 M224 600 L228 618" stroke="{INK}" stroke-width="16" '
@@ -391,8 +369,7 @@ def character():
            'stroke-linecap="round"/>'
            f'<path d="M180 510 C186 506 196 506 202 510" fill="none" stroke="{FUR_DARK}" stroke-width="7" '
            'stroke-linecap="round"/>')
-    parts["cat_paw_left"] = svg(600, 700, f"<g>{paw}</g>")
-    parts["cat_paw_right"] = svg(600, 700, f'<g transform="translate(600 0) scale(-1 1)">{paw}</g>')
+    parts.update(paw_parts(paw))
     parts["cat_hat"] = svg(600, 700, f"""
   <path d="M216 150 L232 214 H368 L384 150 Z" fill="{MINT}" {O8}/>
   <path d="M248 152 L256 212 M282 152 L286 212 M318 152 L314 212 M352 152 L344 212" stroke="{MINT_DARK}" stroke-width="7"/>
@@ -421,11 +398,7 @@ def oven():
   <path d="M90 150 C140 100 220 80 290 76" fill="none" stroke="{PINK_LIGHT}" stroke-width="16" stroke-linecap="round"/>
   {sprinkles(21, 26, (120, 70, 460, 90), 10, 24)}
   {cherry(350, 40, 34)}
-  <path d="M100 520 V400 C100 270 220 206 350 206 C480 206 600 270 600 400 V520 Z" fill="{CHOC_LIGHT}" {O10}/>
-  <path d="M132 520 V404 C132 296 236 238 350 238 C464 238 568 296 568 404 V520 Z" fill="#2a1a12" {O8}/>
-  <path d="M164 520 V420 C164 326 254 276 350 276 C446 276 536 326 536 420 V520 Z" fill="#4a2a1a"/>
-  <path d="M200 520 C240 470 300 460 350 462 C400 460 460 470 500 520 Z" fill="#ff8a3a" opacity="0.45"/>
-  <path d="M110 522 H590" stroke="#c8c8d4" stroke-width="8" stroke-linecap="round"/>
+  {oven_mouth(LOOK, CHOC_LIGHT)}
 """)
 
 

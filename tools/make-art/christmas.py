@@ -2,8 +2,9 @@
 
 import math
 
-from art_common import (Look, bumpy, button_frame, cheese_melted, ladle_full, order_card, outline, pizza_slice,
-                        rotated, sauce_layer, star, svg, write_level)
+from art_common import (Look, WINDOW_GLASS, bumpy, button_frame, cheese_melted, enamel_pot, eye_parts, ladle_full,
+                        open_mouth, order_card, outline, oven_mouth, paw_parts, pizza_slice, rotated, sauce_layer,
+                        shelves, shiny_pupil, star, svg, window, write_level)
 
 THEME = "christmas"
 INK = "#3a2418"
@@ -75,17 +76,15 @@ def kitchen_wall():
                     f'stroke="{LOG_DARK}" stroke-width="5" stroke-linecap="round"/>')
     body.append('<g transform="translate(40 560)">')
     # the window onto snowy hills
-    body.append(f'<path d="M180 470 V230 A180 180 0 0 1 540 230 V470 Z" fill="#f4f4f0" {O10}/>')
-    body.append('<path d="M210 450 V232 A150 150 0 0 1 510 232 V450 Z" fill="#4a78c8"/>')
-    body.append('<circle cx="440" cy="180" r="40" fill="#fff6c8" stroke="#ffe08a" stroke-width="8"/>')
-    body.append('<path d="M210 450 V360 C280 320 340 330 400 352 C450 330 490 320 510 330 V450 Z" fill="#eaf4fc"/>')
-    body.append('<path d="M210 450 V400 C300 370 420 380 510 396 V450 Z" fill="#ffffff"/>')
-    body.append(pine(300, 380, 110) + pine(420, 370, 80) + pine(470, 392, 60))
+    view = []
+    view.append(f'<path d="{WINDOW_GLASS}" fill="#4a78c8"/>')
+    view.append('<circle cx="440" cy="180" r="40" fill="#fff6c8" stroke="#ffe08a" stroke-width="8"/>')
+    view.append('<path d="M210 450 V360 C280 320 340 330 400 352 C450 330 490 320 510 330 V450 Z" fill="#eaf4fc"/>')
+    view.append('<path d="M210 450 V400 C300 370 420 380 510 396 V450 Z" fill="#ffffff"/>')
+    view.append(pine(300, 380, 110) + pine(420, 370, 80) + pine(470, 392, 60))
     for sx, sy in ((240, 180), (300, 250), (360, 160), (480, 260), (260, 320), (400, 290), (340, 110)):
-        body.append(f'<circle cx="{sx}" cy="{sy}" r="7" fill="#ffffff"/>')
-    body.append(f'<path d="M210 450 V232 A150 150 0 0 1 510 232 V450 Z" fill="none" {O8}/>')
-    body.append('<path d="M360 82 V450 M210 300 H510" stroke="#f4f4f0" stroke-width="16" stroke-linecap="round"/>')
-    body.append(f'<path d="M150 470 H570 a14 14 0 0 1 0 28 H150 a14 14 0 0 1 0 -28 Z" fill="{RED}" {O8}/>')
+        view.append(f'<circle cx="{sx}" cy="{sy}" r="7" fill="#ffffff"/>')
+    body.append(window(LOOK, "#f4f4f0", RED, "".join(view)))
     body.append(f'<path d="{bumpy(360, 104, 196, 34, 16, 12, math.pi)}" fill="#ffffff" {O8}/>')
     body.append(f'<path d="{bumpy(360, 470, 230, 16, 14, 10, math.pi)}" fill="#ffffff" {O6}/>')
     # a candy cane hanging where the Original hangs its garlic
@@ -117,8 +116,7 @@ def kitchen_wall():
                 f'<path d="M1490 432 L1470 490 M1510 432 L1530 490" stroke="{RED}" stroke-width="16" '
                 'stroke-linecap="round"/>')
     # shelves of presents and cocoa
-    body.append('<path d="M1640 264 H1890 M1640 444 H1890" stroke="#3a2418" stroke-width="34" stroke-linecap="round"/>')
-    body.append('<path d="M1640 264 H1890 M1640 444 H1890" stroke="#f4f4f0" stroke-width="20" stroke-linecap="round"/>')
+    body.append(shelves(LOOK, "#f4f4f0"))
     body.append(gift(1664, 170, 80, 80, RED, GOLD) + gift(1770, 190, 96, 60, GREEN, RED))
     body.append(f'<path d="M1670 360 H1740 V416 C1740 430 1730 436 1716 436 H1694 C1680 436 1670 430 1670 416 Z" '
                 f'fill="{RED}" {O8}/><path d="M1740 374 C1770 374 1770 414 1740 414" fill="none" {O8}/>'
@@ -164,19 +162,11 @@ def counter():
 
 
 def sauce_pot():
-    return svg(320, 260, f"""
-  <path d="M40 92 C10 92 8 140 44 140" fill="none" stroke="{INK}" stroke-width="26" stroke-linecap="round"/>
-  <path d="M40 92 C10 92 8 140 44 140" fill="none" stroke="{GREEN}" stroke-width="12" stroke-linecap="round"/>
-  <path d="M280 92 C310 92 312 140 276 140" fill="none" stroke="{INK}" stroke-width="26" stroke-linecap="round"/>
-  <path d="M280 92 C310 92 312 140 276 140" fill="none" stroke="{GREEN}" stroke-width="12" stroke-linecap="round"/>
-  <path d="M40 80 L52 226 C56 246 264 246 268 226 L280 80 Z" fill="{GREEN}" {O8}/>
-  <path d="M60 110 L66 210" stroke="{GREEN_LIGHT}" stroke-width="14" stroke-linecap="round"/>
-  {snowflake(120, 170, 26, "#ffffff", 6)}{snowflake(200, 186, 20, "#ffffff", 5)}{snowflake(236, 130, 14, "#ffffff", 4)}
-  <ellipse cx="160" cy="80" rx="132" ry="36" fill="#ffffff" {O8}/>
-  <ellipse cx="160" cy="80" rx="112" ry="26" fill="{SAUCE}" stroke="{SAUCE_DARK}" stroke-width="5"/>
-  <path d="M100 78 C120 70 150 70 170 74" fill="none" stroke="{SAUCE_LIGHT}" stroke-width="8" stroke-linecap="round"/>
-  <g fill="#e8284e" {O5}><circle cx="200" cy="80" r="10"/><circle cx="130" cy="88" r="8"/><circle cx="222" cy="90" r="7"/></g>
-""")
+    flakes = (snowflake(120, 170, 26, "#ffffff", 6) + snowflake(200, 186, 20, "#ffffff", 5)
+              + snowflake(236, 130, 14, "#ffffff", 4))
+    berries = (f'<g fill="#e8284e" {O5}><circle cx="200" cy="80" r="10"/><circle cx="130" cy="88" r="8"/>'
+               '<circle cx="222" cy="90" r="7"/></g>')
+    return enamel_pot(LOOK, GREEN, GREEN_LIGHT, "#ffffff", flakes).replace("\n</svg>", f"\n  {berries}\n</svg>")
 
 
 def cheese_block():
@@ -401,30 +391,18 @@ def character():
   <ellipse cx="196" cy="380" rx="24" ry="14" fill="#ff9aa8" opacity="0.7"/>
   <ellipse cx="404" cy="380" rx="24" ry="14" fill="#ff9aa8" opacity="0.7"/>
 """)
-    parts["cat_eye_white_left"] = svg(600, 700, f'<ellipse cx="236" cy="290" rx="40" ry="46" fill="#ffffff" {O8}/>')
-    parts["cat_eye_white_right"] = svg(600, 700, f'<ellipse cx="364" cy="290" rx="40" ry="46" fill="#ffffff" {O8}/>')
-    for side, cx in (("left", 242), ("right", 358)):
-        parts[f"cat_pupil_{side}"] = svg(600, 700, f"""
-  <ellipse cx="{cx}" cy="298" rx="22" ry="28" fill="#2a1a10"/>
-  <circle cx="{cx - 8}" cy="286" r="8" fill="#ffffff"/>
-  <circle cx="{cx + 8}" cy="310" r="4" fill="#ffffff"/>
-""")
+    parts.update(eye_parts(LOOK, 290, 40, 46, lambda cx: shiny_pupil(cx, 298, 22, 28, "#2a1a10")))
     parts["cat_mouth_closed"] = svg(600, 700, f"""
   <path d="M300 388 V400 M270 400 C280 420 296 420 300 402 C304 420 320 420 330 400" fill="none" stroke="{INK}" stroke-width="7" stroke-linecap="round" stroke-linejoin="round"/>
 """)
-    parts["cat_mouth_open"] = svg(600, 700, f"""
-  <path d="M258 396 C258 388 342 388 342 396 C342 440 322 458 300 458 C278 458 258 440 258 396 Z" fill="#8a1f2a" {O8}/>
-  <path d="M272 440 C278 424 294 420 300 430 C306 420 322 424 328 440 C322 452 310 456 300 456 C290 456 278 452 272 440 Z" fill="#ff7f9a"/>
-  <path d="M258 396 C258 388 342 388 342 396 C342 440 322 458 300 458 C278 458 258 440 258 396 Z" fill="none" {O8}/>
-""")
+    parts["cat_mouth_open"] = open_mouth(LOOK, "#8a1f2a", 396, 458, 42)
     paw = (f'<path d="M196 470 C160 490 150 540 170 580 C182 604 214 612 234 600 C254 588 250 556 236 530 '
            f'C226 510 226 488 220 476 Z" fill="{FUR}" {O8}/>'
            f'<path d="M170 580 C182 604 214 612 234 600 C254 588 252 566 244 550 C226 560 190 566 170 580 Z" '
            f'fill="#5a3a22"/>'
            f'<path d="M170 580 C182 604 214 612 234 600 C254 588 250 556 236 530" fill="none" {O8}/>'
            f'<path d="M206 566 L210 602" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>')
-    parts["cat_paw_left"] = svg(600, 700, f"<g>{paw}</g>")
-    parts["cat_paw_right"] = svg(600, 700, f'<g transform="translate(600 0) scale(-1 1)">{paw}</g>')
+    parts.update(paw_parts(paw))
     parts["cat_hat"] = svg(600, 700, f"""
   <path d="M214 206 C220 120 270 60 340 50 C400 44 440 70 460 110 C430 100 400 104 388 130 C380 150 384 180 388 206 Z" fill="{RED}" {O8}/>
   <path d="M270 110 C262 140 258 170 258 196" fill="none" stroke="{RED_LIGHT}" stroke-width="12" stroke-linecap="round"/>
@@ -457,11 +435,7 @@ def oven():
   </g>
   <path d="{dome}" fill="none" {O10}/>
   <path d="M40 160 C60 110 120 76 180 70" fill="none" stroke="{SNOW_SHADE}" stroke-width="8" stroke-linecap="round"/>
-  <path d="M100 520 V400 C100 270 220 206 350 206 C480 206 600 270 600 400 V520 Z" fill="{RED}" {O10}/>
-  <path d="M132 520 V404 C132 296 236 238 350 238 C464 238 568 296 568 404 V520 Z" fill="#2a1a12" {O8}/>
-  <path d="M164 520 V420 C164 326 254 276 350 276 C446 276 536 326 536 420 V520 Z" fill="#4a2a1a"/>
-  <path d="M200 520 C240 470 300 460 350 462 C400 460 460 470 500 520 Z" fill="#ff8a3a" opacity="0.45"/>
-  <path d="M110 522 H590" stroke="#c8c8d4" stroke-width="8" stroke-linecap="round"/>
+  {oven_mouth(LOOK, RED)}
   <g transform="translate(350 124)">
   <g transform="rotate(200) scale(0.9)"><path d="{HOLLY_LEAF}" fill="{GREEN}" {O6}/></g>
   <g transform="rotate(-20) scale(0.9)"><path d="{HOLLY_LEAF}" fill="{GREEN}" {O6}/></g>

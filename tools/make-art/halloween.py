@@ -2,8 +2,9 @@
 
 import math
 
-from art_common import (Look, button_frame, cheese_melted, ladle_full, order_card, outline, pizza_slice,
-                        rotated, sauce_layer, star, svg, write_level)
+from art_common import (Look, WINDOW_GLASS, button_frame, cheese_melted, eye_parts, ladle_full, open_mouth,
+                        order_card, outline, oven_mouth, paw_parts, pizza_slice, pot_handles, pot_sauce, rotated,
+                        sauce_layer, shelves, shiny_pupil, star, svg, window, write_level)
 
 THEME = "halloween"
 INK = "#2b1b3d"
@@ -86,20 +87,18 @@ def kitchen_wall():
                 'opacity="0.8"/>')
     # the window onto the night-time pumpkin patch
     body.append('<g transform="translate(40 560)">')
-    body.append(f'<path d="M180 470 V230 A180 180 0 0 1 540 230 V470 Z" fill="#4a3020" {O10}/>')
-    body.append(f'<path d="M210 450 V232 A150 150 0 0 1 510 232 V450 Z" fill="{NIGHT}"/>')
+    view = []
+    view.append(f'<path d="{WINDOW_GLASS}" fill="{NIGHT}"/>')
     for sx, sy, sr in ((250, 200, 8), (300, 130, 6), (470, 280, 7), (280, 280, 5), (400, 110, 5)):
-        body.append(f'<path d="{star(sx, sy, sr * 1.8, sr * 0.8)}" fill="#fff3b0"/>')
-    body.append(f'<circle cx="430" cy="190" r="56" fill="{MOON}" stroke="#f0c840" stroke-width="8"/>')
-    body.append('<circle cx="412" cy="176" r="10" fill="#f6d860"/><circle cx="446" cy="214" r="7" fill="#f6d860"/>')
-    body.append(bat(320, 180, 1.1) + bat(470, 120, 0.8))
-    body.append('<path d="M210 450 V370 C290 336 360 340 420 360 C460 346 490 344 510 350 V450 Z" fill="#2f6a3a"/>')
-    body.append('<path d="M230 392 V350 M262 392 V344 M294 392 V350 M226 360 H300" stroke="#7a5a3a" '
+        view.append(f'<path d="{star(sx, sy, sr * 1.8, sr * 0.8)}" fill="#fff3b0"/>')
+    view.append(f'<circle cx="430" cy="190" r="56" fill="{MOON}" stroke="#f0c840" stroke-width="8"/>')
+    view.append('<circle cx="412" cy="176" r="10" fill="#f6d860"/><circle cx="446" cy="214" r="7" fill="#f6d860"/>')
+    view.append(bat(320, 180, 1.1) + bat(470, 120, 0.8))
+    view.append('<path d="M210 450 V370 C290 336 360 340 420 360 C460 346 490 344 510 350 V450 Z" fill="#2f6a3a"/>')
+    view.append('<path d="M230 392 V350 M262 392 V344 M294 392 V350 M226 360 H300" stroke="#7a5a3a" '
                 'stroke-width="8" stroke-linecap="round"/>')
-    body.append(pumpkin(330, 410, 70, 50) + pumpkin(440, 404, 56, 42) + pumpkin(250, 424, 44, 34))
-    body.append(f'<path d="M210 450 V232 A150 150 0 0 1 510 232 V450 Z" fill="none" {O8}/>')
-    body.append('<path d="M360 82 V450 M210 300 H510" stroke="#4a3020" stroke-width="16" stroke-linecap="round"/>')
-    body.append(f'<path d="M150 470 H570 a14 14 0 0 1 0 28 H150 a14 14 0 0 1 0 -28 Z" fill="#6a4428" {O8}/>')
+    view.append(pumpkin(330, 410, 70, 50) + pumpkin(440, 404, 56, 42) + pumpkin(250, 424, 44, 34))
+    body.append(window(LOOK, "#4a3020", "#6a4428", "".join(view)))
     body.append(pumpkin(200, 440, 70, 56, face=True) + pumpkin(530, 446, 52, 44, face=True))
     scallop = "".join(f" Q{x + 25} 196 {x + 50} 176" for x in range(160, 560, 50))
     body.append(f'<path d="M168 110 C250 70 470 70 552 110 L560 176 {scallop[1:]} L160 176 Z" fill="{GREEN}" '
@@ -128,10 +127,7 @@ def kitchen_wall():
     body.append('<path d="M1500 40 V240" stroke="#2b1b3d" stroke-width="6"/>')
     body.append(pumpkin(1500, 330, 200, 160, face=True))
     # shelf of potions and sweets
-    body.append('<path d="M1640 264 H1890 M1640 444 H1890" stroke="#2b1b3d" stroke-width="34" '
-                'stroke-linecap="round"/>')
-    body.append('<path d="M1640 264 H1890 M1640 444 H1890" stroke="#6a4428" stroke-width="20" '
-                'stroke-linecap="round"/>')
+    body.append(shelves(LOOK, "#6a4428"))
     body.append(f'<path d="M1668 250 C1650 200 1670 170 1680 160 V130 H1704 V160 C1716 170 1734 200 1716 250 Z" '
                 f'fill="{GREEN}" {O8}/><circle cx="1684" cy="212" r="7" fill="#c8f0a0"/>'
                 '<circle cx="1700" cy="190" r="5" fill="#c8f0a0"/>')
@@ -188,14 +184,11 @@ LOOK = Look(INK, SAUCE, SAUCE_LIGHT, SAUCE_DARK, "#fffdf4", "#e2dcc8", ("#ffffff
 def sauce_pot():
     return svg(320, 260, f"""
   <path d="M70 220 L56 252 M250 220 L264 252" stroke="{INK}" stroke-width="22" stroke-linecap="round"/>
-  <path d="M40 92 C10 92 8 140 44 140" fill="none" stroke="{INK}" stroke-width="26" stroke-linecap="round"/>
-  <path d="M280 92 C310 92 312 140 276 140" fill="none" stroke="{INK}" stroke-width="26" stroke-linecap="round"/>
+  {pot_handles(LOOK)}
   <path d="M34 80 C20 150 60 236 160 238 C260 236 300 150 286 80 Z" fill="#3f3658" {O8}/>
   <path d="M62 116 C58 150 70 186 92 206" fill="none" stroke="#6c6090" stroke-width="14" stroke-linecap="round"/>
   <path d="M120 196 C130 210 150 214 164 206" fill="none" stroke="#6c6090" stroke-width="8" stroke-linecap="round"/>
-  <ellipse cx="160" cy="80" rx="132" ry="36" fill="#5b4f7e" {O8}/>
-  <ellipse cx="160" cy="80" rx="112" ry="26" fill="{SAUCE}" stroke="{SAUCE_DARK}" stroke-width="5"/>
-  <path d="M100 78 C120 70 150 70 170 74" fill="none" stroke="{SAUCE_LIGHT}" stroke-width="8" stroke-linecap="round"/>
+  {pot_sauce(LOOK, "#5b4f7e")}
   <circle cx="204" cy="78" r="10" fill="{SAUCE_LIGHT}" stroke="{SAUCE_DARK}" stroke-width="4"/>
   <circle cx="130" cy="90" r="6" fill="{SAUCE_LIGHT}"/>
   <path d="M196 44 C190 30 204 22 198 8 M226 52 C222 40 232 34 228 22" fill="none" stroke="#b8f08a" stroke-width="7" stroke-linecap="round" opacity="0.8"/>
@@ -404,28 +397,16 @@ def character():
   <ellipse cx="196" cy="384" rx="28" ry="16" fill="#ffb0c8" opacity="0.8"/>
   <ellipse cx="404" cy="384" rx="28" ry="16" fill="#ffb0c8" opacity="0.8"/>
 """)
-    parts["cat_eye_white_left"] = svg(600, 700, f'<ellipse cx="236" cy="310" rx="40" ry="48" fill="#ffffff" {O8}/>')
-    parts["cat_eye_white_right"] = svg(600, 700, f'<ellipse cx="364" cy="310" rx="40" ry="48" fill="#ffffff" {O8}/>')
-    for side, cx in (("left", 242), ("right", 358)):
-        parts[f"cat_pupil_{side}"] = svg(600, 700, f"""
-  <ellipse cx="{cx}" cy="318" rx="24" ry="31" fill="#3a2452"/>
-  <circle cx="{cx - 8}" cy="306" r="9" fill="#ffffff"/>
-  <circle cx="{cx + 8}" cy="330" r="4" fill="#ffffff"/>
-""")
+    parts.update(eye_parts(LOOK, 310, 40, 48, lambda cx: shiny_pupil(cx, 318, 24, 31, "#3a2452", 9)))
     parts["cat_mouth_closed"] = svg(600, 700, f"""
   <path d="M266 392 C280 416 320 416 334 392" fill="none" stroke="{INK}" stroke-width="8" stroke-linecap="round"/>
 """)
-    parts["cat_mouth_open"] = svg(600, 700, f"""
-  <path d="M256 388 C256 380 344 380 344 388 C344 438 324 460 300 460 C276 460 256 438 256 388 Z" fill="#4a2060" {O8}/>
-  <path d="M272 440 C278 424 294 420 300 430 C306 420 322 424 328 440 C322 452 310 458 300 458 C290 458 278 452 272 440 Z" fill="#ff7f9a"/>
-  <path d="M256 388 C256 380 344 380 344 388 C344 438 324 460 300 460 C276 460 256 438 256 388 Z" fill="none" {O8}/>
-""")
+    parts["cat_mouth_open"] = open_mouth(LOOK, "#4a2060", 388, 460, 44)
     paw = (f'<path d="M194 470 C150 486 130 530 144 570 C154 596 186 604 206 590 C226 576 224 548 212 526 '
            f'C204 510 210 490 214 478 Z" fill="{GHOST}" {O8}/>'
            f'<path d="M156 560 C164 576 180 582 194 580" fill="none" stroke="{GHOST_SHADE}" stroke-width="10" '
            'stroke-linecap="round"/>')
-    parts["cat_paw_left"] = svg(600, 700, f"<g>{paw}</g>")
-    parts["cat_paw_right"] = svg(600, 700, f'<g transform="translate(600 0) scale(-1 1)">{paw}</g>')
+    parts.update(paw_parts(paw))
     parts["cat_hat"] = svg(600, 700, f"""
   <path d="M206 200 C230 150 250 80 290 40 C320 12 372 10 404 30 C372 36 350 60 340 100 C332 140 356 176 392 202 Z" fill="{PURPLE}" {O8}/>
   <path d="M300 70 C280 100 270 140 262 180" fill="none" stroke="{PURPLE_LIGHT}" stroke-width="12" stroke-linecap="round"/>
@@ -452,12 +433,8 @@ def oven():
   </g>
   <path d="M40 612 V300 C40 130 180 64 350 64 C520 64 660 130 660 300 V612 Z" fill="none" {O10}/>
   <path d="M170 206 L236 96 L300 206 Z M400 206 L464 96 L530 206 Z" fill="#ffd23a" {O8}/>
-  <path d="M100 520 V400 C100 270 220 206 350 206 C480 206 600 270 600 400 V520 Z" fill="#f8b04a" {O10}/>
-  <path d="M132 520 V404 C132 296 236 238 350 238 C464 238 568 296 568 404 V520 Z" fill="#2a1a12" {O8}/>
-  <path d="M164 520 V420 C164 326 254 276 350 276 C446 276 536 326 536 420 V520 Z" fill="#4a2a1a"/>
-  <path d="M200 520 C240 470 300 460 350 462 C400 460 460 470 500 520 Z" fill="#ff8a3a" opacity="0.45"/>
+  {oven_mouth(LOOK, "#f8b04a", "#c8c0d8")}
   <path d="M280 244 L304 270 L328 244 Z M372 244 L396 270 L420 244 Z" fill="#f8b04a"/>
-  <path d="M110 522 H590" stroke="#c8c0d8" stroke-width="8" stroke-linecap="round"/>
   <path d="M90 560 H610" stroke="{ORANGE_DARK}" stroke-width="8" stroke-linecap="round"/>
 """)
 
