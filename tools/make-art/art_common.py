@@ -306,3 +306,31 @@ def open_mouth(look, inside, top, bottom, half=43, teeth=""):
   {teeth}
   <path d="{shape}" fill="none" {look.o(8)}/>
 """)
+
+
+def cabinets(look, colours, decorate):
+    """The counter's eight cabinet fronts in two alternating colours, each dressed by decorate(i, x)."""
+    body = []
+    for i, x in enumerate(range(0, 2000, 250)):
+        body.append(f'<rect x="{x}" y="120" width="250" height="720" fill="{colours[i % 2]}" {look.o(8)}/>')
+        body.append(decorate(i, x))
+        body.append(f'<path d="M{x} 430 H{x + 250}" stroke="{look.ink}" stroke-width="8"/>')
+    return body
+
+
+def wall_bands(main, top):
+    """A kitchen wall's colour and its darker or lighter band above the window."""
+    return [f'<rect width="2000" height="1950" fill="{main}"/>', f'<rect width="2000" height="600" fill="{top}"/>']
+
+
+def bell_pepper(look, fill, rib, shine, calyx, face=""):
+    """The Original pepper's shape in a level's colours, with an optional face on it."""
+    return svg(200, 240, f"""
+  <path d="M100 54 C140 40 184 56 186 110 C188 160 170 220 134 228 C118 232 108 222 100 214 C92 222 82 232 66 228 C30 220 12 160 14 110 C16 56 60 40 100 54 Z" fill="{fill}" {look.o(8)}/>
+  <path d="M100 60 C90 110 92 170 100 214" fill="none" stroke="{rib}" stroke-width="7" stroke-linecap="round"/>
+  <path d="M46 100 C44 130 48 160 56 180" fill="none" stroke="{shine}" stroke-width="14" stroke-linecap="round"/>
+  {face}
+  <path d="M72 56 C80 44 120 44 128 56 C120 66 80 66 72 56 Z" fill="{calyx}" {look.o(6)}/>
+  <path d="M100 52 C100 36 104 22 118 12" fill="none" stroke="{look.ink}" stroke-width="20" stroke-linecap="round"/>
+  <path d="M100 52 C100 36 104 22 118 12" fill="none" stroke="#6a8a2a" stroke-width="8" stroke-linecap="round"/>
+""")

@@ -2,7 +2,7 @@
 
 import math
 
-from art_common import (Look, WINDOW_GLASS, bumpy, button_frame, cheese_melted, enamel_pot, eye_parts, ladle_full,
+from art_common import (Look, WINDOW_GLASS, cabinets, wall_bands, bumpy, button_frame, cheese_melted, enamel_pot, eye_parts, ladle_full,
                         open_mouth, order_card, outline, oven_mouth, paw_parts, pizza_slice, rotated, sauce_layer,
                         scatter, shelves, shiny_pupil, svg, window, write_level)
 
@@ -76,8 +76,7 @@ def cupcake(cx, base, s):
 
 
 def kitchen_wall():
-    body = [f'<rect width="2000" height="1950" fill="#ffe4ef"/>',
-            f'<rect width="2000" height="600" fill="{PINK_LIGHT}"/>']
+    body = wall_bands("#ffe4ef", PINK_LIGHT)
     for x in range(0, 2000, 120):
         for y in range(40, 600, 120):
             body.append(f'<circle cx="{x + (y // 120) % 2 * 60 + 30}" cy="{y}" r="14" fill="#ffffff" opacity="0.7"/>')
@@ -140,14 +139,13 @@ def kitchen_wall():
 
 
 def counter():
-    body = []
-    for i, x in enumerate(range(0, 2000, 250)):
-        body.append(f'<rect x="{x}" y="120" width="250" height="720" fill="{WAFER}" {O8}/>')
+    def dress(i, x):
         grid = "".join(f"M{x + 10} {y} H{x + 240} " for y in range(170, 720, 50))
         grid += "".join(f"M{gx} 130 V720 " for gx in range(x + 35, x + 250, 50))
-        body.append(f'<path d="{grid}" stroke="{WAFER_DARK}" stroke-width="6"/>')
-        body.append(f'<path d="M{x} 430 H{x + 250}" stroke="{INK}" stroke-width="8"/>')
-        body.append(wrapped_candy(x + 125, 270 + 24 * (i % 2), 1.0, SPRINKLE_COLOURS[i % len(SPRINKLE_COLOURS)]))
+        return (f'<path d="{grid}" stroke="{WAFER_DARK}" stroke-width="6"/>'
+                + wrapped_candy(x + 125, 270 + 24 * (i % 2), 1.0, SPRINKLE_COLOURS[i % len(SPRINKLE_COLOURS)]))
+
+    body = cabinets(LOOK, (WAFER, WAFER), dress)
     body.append(f'<rect x="-10" y="8" width="2020" height="112" fill="{PINK}" {O8}/>')
     drips = "M-10 110 " + "".join(
         f"L{x} 110 C{x + 6} 150 {x + 34} 150 {x + 40} {120 + 16 * ((x // 90) % 3)} "

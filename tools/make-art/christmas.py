@@ -2,7 +2,7 @@
 
 import math
 
-from art_common import (Look, WINDOW_GLASS, bumpy, button_frame, cheese_melted, enamel_pot, eye_parts, ladle_full,
+from art_common import (Look, WINDOW_GLASS, bell_pepper, cabinets, bumpy, button_frame, cheese_melted, enamel_pot, eye_parts, ladle_full,
                         open_mouth, order_card, outline, oven_mouth, paw_parts, pizza_slice, rotated, sauce_layer,
                         shelves, shiny_pupil, star, svg, window, write_level)
 
@@ -137,17 +137,15 @@ def kitchen_wall():
 
 
 def counter():
-    body = []
-    for i, x in enumerate(range(0, 2000, 250)):
-        colour = "#c8343c" if i % 2 else "#b82e36"
-        body.append(f'<rect x="{x}" y="120" width="250" height="720" fill="{colour}" {O8}/>')
-        body.append(f'<rect x="{x + 30}" y="160" width="190" height="230" rx="14" fill="none" stroke="{RED_DARK}" '
-                    'stroke-width="6"/>')
-        body.append(f'<rect x="{x + 30}" y="470" width="190" height="220" rx="14" fill="none" stroke="{RED_DARK}" '
-                    'stroke-width="6"/>')
-        body.append(f'<path d="M{x} 430 H{x + 250}" stroke="{INK}" stroke-width="8"/>')
-        body.append(snowflake(x + 125, 274 + 20 * (i % 2), 40, "#ffd0d4", 7))
-        body.append(f'<circle cx="{x + 125}" cy="410" r="12" fill="{GOLD}" {O5}/>')
+    def dress(i, x):
+        return (f'<rect x="{x + 30}" y="160" width="190" height="230" rx="14" fill="none" stroke="{RED_DARK}" '
+                'stroke-width="6"/>'
+                f'<rect x="{x + 30}" y="470" width="190" height="220" rx="14" fill="none" stroke="{RED_DARK}" '
+                'stroke-width="6"/>'
+                + snowflake(x + 125, 274 + 20 * (i % 2), 40, "#ffd0d4", 7)
+                + f'<circle cx="{x + 125}" cy="410" r="12" fill="{GOLD}" {O5}/>')
+
+    body = cabinets(LOOK, ("#b82e36", "#c8343c"), dress)
     body.append(f'<rect x="-10" y="8" width="2020" height="112" fill="#f4f8fc" {O8}/>')
     drips = "M-10 110 " + "".join(
         f"L{x} 110 C{x + 6} 140 {x + 34} 140 {x + 40} {118 + 14 * ((x // 90) % 3)} "
@@ -330,14 +328,7 @@ def half_broccoli():
 
 
 def whole_star_pepper():
-    return svg(200, 240, f"""
-  <path d="M100 54 C140 40 184 56 186 110 C188 160 170 220 134 228 C118 232 108 222 100 214 C92 222 82 232 66 228 C30 220 12 160 14 110 C16 56 60 40 100 54 Z" fill="#ffd23a" {O8}/>
-  <path d="M100 60 C90 110 92 170 100 214" fill="none" stroke="{GOLD_DARK}" stroke-width="7" stroke-linecap="round"/>
-  <path d="M46 100 C44 130 48 160 56 180" fill="none" stroke="#fff3a0" stroke-width="14" stroke-linecap="round"/>
-  <path d="M72 56 C80 44 120 44 128 56 C120 66 80 66 72 56 Z" fill="{GREEN_DARK}" {O6}/>
-  <path d="M100 52 C100 36 104 22 118 12" fill="none" stroke="{INK}" stroke-width="20" stroke-linecap="round"/>
-  <path d="M100 52 C100 36 104 22 118 12" fill="none" stroke="#6a8a2a" stroke-width="8" stroke-linecap="round"/>
-""")
+    return bell_pepper(LOOK, "#ffd23a", GOLD_DARK, "#fff3a0", GREEN_DARK)
 
 
 def half_star_pepper():

@@ -2,7 +2,7 @@
 
 import math
 
-from art_common import (Look, WINDOW_GLASS, button_frame, cheese_melted, eye_parts, ladle_full, open_mouth,
+from art_common import (Look, WINDOW_GLASS, bell_pepper, cabinets, wall_bands, button_frame, cheese_melted, eye_parts, ladle_full, open_mouth,
                         order_card, outline, oven_mouth, paw_parts, pizza_slice, pot_handles, pot_sauce, rotated,
                         sauce_layer, shelves, shiny_pupil, star, svg, window, write_level)
 
@@ -63,8 +63,7 @@ def bat(cx, cy, s, fill="#3a2a52"):
 
 
 def kitchen_wall():
-    body = [f'<rect width="2000" height="1950" fill="{PURPLE}"/>',
-            f'<rect width="2000" height="600" fill="{PURPLE_DARK}"/>']
+    body = wall_bands(PURPLE, PURPLE_DARK)
     for x in range(0, 2000, 125):
         shade = PURPLE if (x // 125) % 2 else "#7352a6"
         body.append(f'<rect x="{x}" y="600" width="125" height="508" fill="{shade}"/>')
@@ -155,15 +154,13 @@ def kitchen_wall():
 
 
 def counter():
-    body = []
-    for i, x in enumerate(range(0, 2000, 250)):
-        colour = "#47336a" if i % 2 else "#3f2c5e"
-        body.append(f'<rect x="{x}" y="120" width="250" height="720" fill="{colour}" {O8}/>')
-        body.append(f'<path d="M{x + 40} 190 C{x + 90} 200 {x + 150} 180 {x + 205} 192 M{x + 60} 300 C{x + 110} 290 '
-                    f'{x + 160} 312 {x + 195} 300 M{x + 50} 520 C{x + 110} 510 {x + 160} 530 {x + 200} 518" '
-                    'fill="none" stroke="#5b4585" stroke-width="5" stroke-linecap="round"/>')
-        body.append(f'<path d="M{x} 430 H{x + 250}" stroke="{INK}" stroke-width="8"/>')
-        body.append(pumpkin(x + 125, 262 + 30 * (i % 2), 64, 50))
+    def dress(i, x):
+        return (f'<path d="M{x + 40} 190 C{x + 90} 200 {x + 150} 180 {x + 205} 192 M{x + 60} 300 C{x + 110} 290 '
+                f'{x + 160} 312 {x + 195} 300 M{x + 50} 520 C{x + 110} 510 {x + 160} 530 {x + 200} 518" '
+                'fill="none" stroke="#5b4585" stroke-width="5" stroke-linecap="round"/>'
+                + pumpkin(x + 125, 262 + 30 * (i % 2), 64, 50))
+
+    body = cabinets(LOOK, ("#3f2c5e", "#47336a"), dress)
     body.append(f'<rect x="-10" y="110" width="2020" height="28" fill="#8a3f10" {O8}/>')
     body.append(f'<rect x="-10" y="8" width="2020" height="108" fill="{ORANGE}" {O8}/>')
     body.append(f'<path d="M0 40 C300 30 600 50 900 38 C1200 28 1500 48 2000 40" fill="none" stroke="{ORANGE_DARK}" '
@@ -352,18 +349,13 @@ def half_eyeball():
 
 
 def whole_ghost_pepper():
-    return svg(200, 240, f"""
-  <path d="M100 54 C140 40 184 56 186 110 C188 160 170 220 134 228 C118 232 108 222 100 214 C92 222 82 232 66 228 C30 220 12 160 14 110 C16 56 60 40 100 54 Z" fill="#f6f3e8" {O8}/>
-  <path d="M46 100 C44 130 48 160 56 180" fill="none" stroke="#ffffff" stroke-width="14" stroke-linecap="round"/>
-  <path d="M100 70 C92 110 92 170 100 210" fill="none" stroke="#e2dcc8" stroke-width="7" stroke-linecap="round"/>
+    face = """
   <ellipse cx="74" cy="120" rx="13" ry="17" fill="#4a2a5a"/><ellipse cx="128" cy="120" rx="13" ry="17" fill="#4a2a5a"/>
   <circle cx="70" cy="114" r="5" fill="#ffffff"/><circle cx="124" cy="114" r="5" fill="#ffffff"/>
   <ellipse cx="101" cy="164" rx="14" ry="18" fill="#4a2a5a"/>
   <ellipse cx="56" cy="146" rx="10" ry="6" fill="#ffb0c0"/><ellipse cx="146" cy="146" rx="10" ry="6" fill="#ffb0c0"/>
-  <path d="M72 56 C80 44 120 44 128 56 C120 66 80 66 72 56 Z" fill="{GREEN_DARK}" {O6}/>
-  <path d="M100 52 C100 36 104 22 118 12" fill="none" stroke="{INK}" stroke-width="20" stroke-linecap="round"/>
-  <path d="M100 52 C100 36 104 22 118 12" fill="none" stroke="#6a8a2a" stroke-width="8" stroke-linecap="round"/>
-""")
+"""
+    return bell_pepper(LOOK, "#f6f3e8", "#e2dcc8", "#ffffff", GREEN_DARK, face)
 
 
 def half_ghost_pepper():
