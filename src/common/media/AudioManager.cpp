@@ -75,6 +75,12 @@ void AudioManager::Play(std::string clip) {
     }
 }
 
+void AudioManager::PlayIfPresent(std::string clip) {
+    if (AudioManager* audio = instance.get()) {
+        audio->Play(std::move(clip));
+    }
+}
+
 void AudioManager::PlayRandom(std::vector<std::string> sounds) {
     if (isSettingsOn && !isEmpty(sounds)) {
         Play(Common::CommonUtils::GetRandom(sounds));

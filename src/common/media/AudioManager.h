@@ -26,6 +26,8 @@ public:
     void SetAmb(bool on);
     // Plays a clip once on the effects source, over earlier ones.
     void Play(std::string clip);
+    // Play on the scene's manager, when there is one (props and animation events).
+    static void PlayIfPresent(std::string clip);
     // Plays one of `sounds` at random; nothing when the list is empty or has a blank entry.
     void PlayRandom(std::vector<std::string> sounds);
     bool IsPlaying() const;

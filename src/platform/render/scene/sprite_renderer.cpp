@@ -4,6 +4,7 @@
 #include "platform/render/particles/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene/camera.h"
+#include "platform/render/scene/material.h"
 #include "platform/render/scene/screen_capture.h"
 #include "platform/render/scene/sprite_mask.h"
 #include "platform/ui/ui.h"
@@ -58,7 +59,8 @@ void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& t) {
         .field("pivot", &SpriteRenderer::pivot)
         .field("flipX", &SpriteRenderer::flipX)
         .field("flipY", &SpriteRenderer::flipY)
-        .field("maskInteraction", &SpriteRenderer::maskInteraction);
+        .field("maskInteraction", &SpriteRenderer::maskInteraction)
+        .field("material", &SpriteRenderer::material);
 }
 REGISTER_COMPONENT(SpriteRenderer);
 
@@ -251,6 +253,9 @@ void SceneRenderer::draw_sprite(const Item& item) {
     quad.model =
         quad.model * glm::scale(Matrix4(1), Vector3(s.flipX ? -1 : 1, s.flipY ? -1 : 1, 1));
     quad.tint = s.color;
+    if (const Material* material = s.material.get()) {
+        quad.tint.a *= material->visibility();
+    }
     if (s.maskInteraction != SpriteMaskInteraction::None) {
         const bool inside = s.maskInteraction == SpriteMaskInteraction::VisibleInsideMask;
         const std::vector<std::size_t> over = masks_over(item);

@@ -19,6 +19,7 @@ struct QuadDraw;
 } // namespace render
 class ParticleSystem;
 class Camera;
+class Material;
 
 // The index of a named sorting layer (later layers draw on top); unknown names log once and
 // read as "Default".
@@ -50,6 +51,8 @@ public:
     bool flipX = false;
     bool flipY = false;
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
+    // Shared with other sprites; none draws the picture as it is.
+    Handle<Material> material;
 
     Color animated_color() const override { return color; }
     void set_animated_color(const Color& c) override { color = c; }
