@@ -160,7 +160,7 @@ THEMES = {
     "unicorn": {
         "ink": "#3d2456",
         "sauce": "#ff4f8b", "sauce_dark": "#d9306c", "sauce_light": "#ff9cc0",
-        "cheese": ["#fff8e6", "#ffeecf", "#fff3dc"], "cheese_dark": "#f1d9a8",
+        "cheese": ["#fff4d6", "#ffe9b8", "#fff0c8"], "cheese_dark": "#f1d9a8",
         "melted": "#fff1cf", "melted_line": "#f3d9a0", "melted_spot": "#fffaf0",
         "frame": "#b98ae8", "frame_dark": "#7d4fc0", "frame_light": "#f6ecff",
         "frame_inner": "#ead9ff", "frame_line": "#c9a6f2", "accent": "#ff7fb8",
@@ -168,7 +168,7 @@ THEMES = {
     "animals": {
         "ink": "#3a2418",
         "sauce": "#e8452c", "sauce_dark": "#c22f1c", "sauce_light": "#ff8a6a",
-        "cheese": ["#ffd23a", "#ffc21a", "#ffdc5e"], "cheese_dark": "#e8a610",
+        "cheese": ["#ffe36a", "#ffd84a", "#ffeb8a"], "cheese_dark": "#e8a610",
         "melted": "#ffcf3a", "melted_line": "#f0a818", "melted_spot": "#ffe88a",
         "frame": "#7cc04a", "frame_dark": "#4d8a2a", "frame_light": "#fff6dc",
         "frame_inner": "#f3e2b0", "frame_line": "#d8b86a", "accent": "#d8402e",
@@ -176,7 +176,7 @@ THEMES = {
     "usa": {
         "ink": "#1e2540",
         "sauce": "#8e2a14", "sauce_dark": "#6a1c0c", "sauce_light": "#c4502a",
-        "cheese": ["#ffa726", "#ff9410", "#ffb84a"], "cheese_dark": "#e07a00",
+        "cheese": ["#ffc36a", "#ffb347", "#ffd08a"], "cheese_dark": "#e07a00",
         "melted": "#ff9c1a", "melted_line": "#e57d00", "melted_spot": "#ffc46a",
         "frame": "#d62e3c", "frame_dark": "#8e1a26", "frame_light": "#ffffff",
         "frame_inner": "#dfe8f4", "frame_line": "#2b4c9a", "accent": "#2b4c9a",
