@@ -535,13 +535,15 @@ def topping_usa(kind, n, col):
 
 
 TOPPINGS = {
-    "unicorn": (topping_unicorn, ["star", "rainbow", "heart", "moon", "cloud", "gem"]),
-    "animals": (topping_animals, ["fish", "carrot", "bone", "corn", "paw", "leaf"]),
-    "usa": (topping_usa, ["starpep", "corn", "bacon", "burger", "pickle", "onion"]),
+    "unicorn": (topping_unicorn, ["heart", "star", "rainbow", "moon", "cloud", "gem"]),
+    "animals": (topping_animals, ["carrot", "corn", "fish", "leaf", "paw", "bone"]),
+    "usa": (topping_usa, ["onion", "pickle", "burger", "corn", "starpep", "bacon"]),
 }
 
 # The original's topping kinds, in the order of the level's buttons: a themed kind takes
-# the file names of the original kind in its place, so the strip keeps its buttons.
+# the file names of the original kind in its place, so the strip keeps its buttons. The
+# first picture of the tomato, mushroom and pepper kinds is also the slice the knife cuts
+# from that vegetable, so those three kinds are what the level's three vegetables slice into.
 ORIGINAL_KINDS = ["tomato", "mushroom", "olive", "pepper", "salami", "basil"]
 
 
@@ -604,52 +606,6 @@ def star_fruit(ink, half):
     return svg(220, 200, p.text())
 
 
-def dragon_fruit(ink, half):
-    p = Pen(ink)
-    if not half:
-        p.path("M100 30 C160 30 186 90 184 140 C182 196 146 228 100 228 C54 228 18 196 16 140 "
-               "C14 90 40 30 100 30 Z", "#ff4fa0")
-        for x, y, a in [(40, 100, -40), (160, 100, 40), (30, 160, -70), (170, 160, 70), (70, 210, -120),
-                        (130, 210, 120), (100, 30, 0), (70, 60, -20), (130, 60, 20)]:
-            p.path(f"M{x - 14} {y + 8} C{x - 6} {y - 4} {x} {y - 14} {x + 4} {y - 26} "
-                   f"C{x + 8} {y - 10} {x + 14} {y} {x + 14} {y + 8} Z", "#7ed957", 5,
-                   f' transform="rotate({a} {x} {y})"')
-        p.stroke("M46 130 C44 110 50 92 60 80", "#ff9ccc", 12)
-    else:
-        p.path("M100 20 C164 20 190 84 188 134 C186 196 148 230 100 230 C52 230 14 196 12 134 "
-               "C10 84 36 20 100 20 Z", "#ff4fa0")
-        p.path("M100 38 C150 38 170 92 168 134 C166 184 136 212 100 212 C64 212 34 184 32 134 "
-               "C30 92 50 38 100 38 Z", "#fff6fa", 0)
-        rnd = random.Random(7)
-        for _ in range(40):
-            x, y = rnd.randint(48, 152), rnd.randint(58, 196)
-            if ((x - 100) / 60) ** 2 + ((y - 128) / 78) ** 2 < 1:
-                p.circle(x, y, 3, "#2a1a2a", 0)
-    return svg(200, 240, p.text())
-
-
-def apple(ink, half):
-    p = Pen(ink)
-    body = ("M110 52 C140 30 200 40 204 100 C208 154 168 194 136 190 C124 188 116 184 110 184 "
-            "C104 184 96 188 84 190 C52 194 12 154 16 100 C20 40 80 30 110 52 Z")
-    if not half:
-        p.path(body, "#7cd04a")
-        p.stroke("M48 84 C54 66 70 56 86 54", "#c8f0a0", 14)
-        p.stroke("M110 54 C110 38 114 24 122 14", ink, 8)
-        p.path("M118 30 C130 10 160 10 168 18 C156 36 132 40 118 30 Z", "#3fa34d", 6)
-    else:
-        p.path(body, "#7cd04a")
-        p.path("M110 68 C136 52 186 60 188 104 C190 146 160 176 134 174 C124 172 116 170 110 170 "
-               "C104 170 96 172 86 174 C60 176 30 146 32 104 C34 60 84 52 110 68 Z", "#fff8d6", 0)
-        p.path("M110 84 C130 96 132 130 110 150 C88 130 90 96 110 84 Z", "none", 0,
-               ' stroke="#e8d89a" stroke-width="5"')
-        for x, y in [(102, 112), (118, 112), (110, 130)]:
-            p.path(f"M{x} {y - 9} C{x + 6} {y - 2} {x + 6} {y + 6} {x} {y + 9} C{x - 6} {y + 6} "
-                   f"{x - 6} {y - 2} {x} {y - 9} Z", "#6a3a1a", 0)
-        p.stroke("M110 60 C110 46 114 34 120 26", ink, 8)
-    return svg(220, 200, p.text())
-
-
 def carrot(ink, half):
     p = Pen(ink)
     if not half:
@@ -672,16 +628,7 @@ def carrot(ink, half):
 
 def corn_cob(ink, half):
     p = Pen(ink)
-    if not half:
-        p.path("M100 18 C140 18 150 70 148 130 C146 190 128 222 100 222 C72 222 54 190 52 130 "
-               "C50 70 60 18 100 18 Z", "#ffd23a")
-        for y in range(44, 210, 22):
-            p.stroke(f"M60 {y} C80 {y + 6} 120 {y + 6} 140 {y}", "#e8a818", 5)
-        for x in (78, 100, 122):
-            p.stroke(f"M{x} 30 C{x - 2} 90 {x - 2} 160 {x} 214", "#e8a818", 4)
-        p.path("M100 232 C60 220 30 170 34 100 C50 150 70 190 100 200 Z", "#6cc04a", 7)
-        p.path("M100 232 C140 220 170 170 166 100 C150 150 130 190 100 200 Z", "#4fa83a", 7)
-    else:
+    if half:
         p.circle(100, 122, 92, "#ffd23a")
         for ring, count in [(70, 16), (46, 11)]:
             for i in range(count):
@@ -689,6 +636,80 @@ def corn_cob(ink, half):
                 x, y = 100 + ring * math.cos(a), 122 + ring * math.sin(a)
                 p.ellipse(x, y, 12, 9, "#ffe36a", 4, f' transform="rotate({i * 360 / count:.0f} {x:.1f} {y:.1f})"')
         p.circle(100, 122, 28, "#fff2b0", 6)
+        return svg(200, 240, p.text())
+    corn_cob_whole(p)
+    return svg(200, 240, p.text())
+
+
+def corn_lying(ink, half):
+    """The corn cob across a tomato-sized box: lying on the board, or its round cut."""
+    p = Pen(ink)
+    if half:
+        g = Pen(ink)
+        g.raw(corn_cob(ink, True).split(">", 1)[1].rsplit("</svg>", 1)[0])
+        p.group("translate(110 100) scale(0.98) translate(-100 -122)", g)
+        return svg(220, 200, p.text())
+    g = Pen(ink)
+    corn_cob_whole(g)
+    p.group("translate(110 100) rotate(-62) scale(0.86) translate(-100 -125)", g)
+    return svg(220, 200, p.text())
+
+
+def corn_cob_whole(p):
+    p.path("M100 18 C140 18 150 70 148 130 C146 190 128 222 100 222 C72 222 54 190 52 130 "
+           "C50 70 60 18 100 18 Z", "#ffd23a")
+    for y in range(44, 210, 22):
+        p.stroke(f"M60 {y} C80 {y + 6} 120 {y + 6} 140 {y}", "#e8a818", 5)
+    for x in (78, 100, 122):
+        p.stroke(f"M{x} 30 C{x - 2} 90 {x - 2} 160 {x} 214", "#e8a818", 4)
+    p.path("M100 232 C60 220 30 170 34 100 C50 150 70 190 100 200 Z", "#6cc04a", 7)
+    p.path("M100 232 C140 220 170 170 166 100 C150 150 130 190 100 200 Z", "#4fa83a", 7)
+
+
+def melon(ink, half):
+    """A round melon; its slice on the board is a crescent, the moon topping."""
+    p = Pen(ink)
+    body = ("M100 22 C160 22 190 80 190 128 C190 190 150 228 100 228 C50 228 10 190 10 128 "
+            "C10 80 40 22 100 22 Z")
+    p.path(body, "#9fdc6a")
+    if not half:
+        for d in ("M100 24 C70 80 70 170 100 226", "M100 24 C130 80 130 170 100 226",
+                  "M100 24 C30 70 24 180 96 226", "M100 24 C170 70 176 180 104 226"):
+            p.stroke(d, "#6fb84a", 7)
+        p.stroke("M44 100 C50 78 62 62 78 54", "#d8f5b0", 12)
+        p.stroke("M100 24 C100 14 104 8 112 4", ink, 8)
+    else:
+        p.path("M100 40 C150 40 172 88 172 128 C172 180 140 210 100 210 C60 210 28 180 28 128 "
+               "C28 88 50 40 100 40 Z", "#ffe38a", 0)
+        p.path("M100 70 C130 70 144 100 144 128 C144 164 124 182 100 182 C76 182 56 164 56 128 "
+               "C56 100 70 70 100 70 Z", "#ffc46a", 0)
+        for i in range(10):
+            a = math.radians(i * 36)
+            x, y = 100 + 30 * math.cos(a), 126 + 40 * math.sin(a)
+            p.ellipse(x, y, 4, 7, "#fff6d8", 0, f' transform="rotate({i * 36 + 90} {x:.1f} {y:.1f})"')
+    return svg(200, 240, p.text())
+
+
+def lettuce(ink, half):
+    """A round head of lettuce; its slice on the board is a leaf."""
+    p = Pen(ink)
+    if not half:
+        p.path("M100 30 C160 26 196 80 190 140 C186 200 150 232 100 232 C50 232 14 200 10 140 "
+               "C4 80 40 26 100 30 Z", "#6cc04a")
+        for d in ("M100 40 C60 70 50 140 70 220", "M100 40 C140 70 150 140 130 220"):
+            p.stroke(d, "#4fa83a", 6)
+        p.path("M40 120 C40 70 70 44 100 44 C130 44 160 70 160 120 C150 100 126 90 100 96 "
+               "C74 90 50 100 40 120 Z", "#a8e07a", 6)
+        p.stroke("M100 96 V220 M100 150 L70 120 M100 180 L134 146", "#d8f5b0", 7)
+        p.stroke("M36 150 C42 120 56 104 72 96", "#c8f0a0", 10)
+    else:
+        p.path("M100 30 C160 26 196 80 190 140 C186 200 150 232 100 232 C50 232 14 200 10 140 "
+               "C4 80 40 26 100 30 Z", "#6cc04a")
+        for k, col in [(0.8, "#e8f8c8"), (0.62, "#a8e07a"), (0.46, "#e8f8c8"), (0.3, "#c8f0a0")]:
+            p.path(f"M100 {130 - 100 * k:.0f} C{100 + 90 * k:.0f} {130 - 100 * k:.0f} {100 + 90 * k:.0f} "
+                   f"{130 + 100 * k:.0f} 100 {130 + 100 * k:.0f} C{100 - 90 * k:.0f} {130 + 100 * k:.0f} "
+                   f"{100 - 90 * k:.0f} {130 - 100 * k:.0f} 100 {130 - 100 * k:.0f} Z", col, 0)
+        p.stroke("M100 40 C92 100 96 170 100 222", "#f8fff0", 8)
     return svg(200, 240, p.text())
 
 
@@ -731,18 +752,11 @@ def cucumber(ink, half):
     return svg(220, 200, p.text())
 
 
-def red_pepper(ink, half):
-    name = "pepper_half.svg" if half else "pepper.svg"
-    return recolour(name, {ORIGINAL_INK: ink, "#3fb34a": "#e8382c", "#2a8a34": "#b8241c",
-                           "#8fe08a": "#ff9a8a", "#e4f8d4": "#ffe8e0", "#bfe6a4": "#ffb8a8",
-                           "#c8e6a8": "#ffc8b8"})
-
-
 # A level's vegetables by the file they replace: the board cuts the same three.
 VEGETABLES = {
-    "unicorn": {"tomato": strawberry, "mushroom": star_fruit, "pepper": dragon_fruit},
-    "animals": {"tomato": apple, "mushroom": carrot, "pepper": corn_cob},
-    "usa": {"tomato": onion, "mushroom": cucumber, "pepper": red_pepper},
+    "unicorn": {"tomato": strawberry, "mushroom": star_fruit, "pepper": melon},
+    "animals": {"tomato": carrot, "mushroom": corn_lying, "pepper": lettuce},
+    "usa": {"tomato": onion, "mushroom": cucumber, "pepper": corn_cob},
 }
 
 
