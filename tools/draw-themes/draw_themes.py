@@ -274,12 +274,11 @@ def sauce_pot(theme, t):
     pot = {"unicorn": "#c79bf2", "animals": "#b8c2cc", "usa": "#2b4c9a"}[theme]
     light = {"unicorn": "#ead6ff", "animals": "#e6ecf2", "usa": "#5b7fd0"}[theme]
     rim = {"unicorn": "#fff4fb", "animals": "#d8dee4", "usa": "#ffffff"}[theme]
-    for d in ("M40 92 C10 92 8 140 44 140", "M280 92 C310 92 312 140 276 140"):
-        if theme == "animals":
-            continue
-        p.stroke(d, t["ink"], 26)
-        p.stroke(d, pot, 12)
-    if theme == "animals":
+    if theme != "animals":
+        for d in ("M40 92 C10 92 8 140 44 140", "M280 92 C310 92 312 140 276 140"):
+            p.stroke(d, t["ink"], 26)
+            p.stroke(d, pot, 12)
+    else:
         # A farm pail: a wire handle over the top instead of side handles.
         p.stroke("M44 96 C44 -20 276 -20 276 96", t["ink"], 16)
         p.stroke("M44 96 C44 -20 276 -20 276 96", "#8a96a2", 6)
@@ -1244,7 +1243,6 @@ def wall_usa():
 def counter(theme):
     t = THEMES[theme]
     p = Pen(t["ink"])
-    rnd = random.Random(3)
     for i in range(8):
         x = i * 250
         if theme == "unicorn":
@@ -1268,7 +1266,6 @@ def counter(theme):
                 p.rect(x, y, 250, 14, 0, "#e6ecf4", 0)
             p.path(star_points(x + 125, 250, 26, 11), "#ffffff", 0)
             p.stroke(f"M{x} 120 V720", t["ink"], 8)
-        rnd.random()
     if theme == "unicorn":
         p.rect(-10, 110, 2020, 28, 0, "#b48cff")
         p.rect(-10, 8, 2020, 108, 0, "#fff4fb")
