@@ -154,7 +154,7 @@ def recolour(name, mapping):
     return text
 
 
-# Every level's palette: outline ink, sauce, cheese and the frame colours of its strip,
+# Every level's palette: outline ink, sauce, cheese and the frame colours of its topping
 # buttons and order card.
 THEMES = {
     "unicorn": {
@@ -237,34 +237,6 @@ def order_card(theme, t):
     p.raw(f'<g stroke="{t["frame_inner"]}" stroke-width="4"><path d="M40 108 H320 M40 150 H320 '
           'M40 192 H320"/></g>')
     return svg(360, 240, p.text())
-
-
-def toppings_strip(theme, t):
-    p = Pen(t["ink"])
-    p.rect(20, 24, 1560, 188, 40, t["frame_dark"])
-    p.rect(10, 10, 1580, 184, 40, t["frame"])
-    p.rect(34, 30, 1532, 144, 28, t["frame_inner"], 0,
-           f' stroke="{t["frame_line"]}" stroke-width="5"')
-    if theme == "unicorn":
-        rnd = random.Random(5)
-        for i in range(16):
-            x = 80 + i * 96 + rnd.randint(-10, 10)
-            y = rnd.choice([56, 148])
-            if i % 2:
-                p.path(rounded_star(x, y, 14, 7), "#fff3a6", 0, ' opacity="0.9"')
-            else:
-                p.path(heart(x, y, 12), "#ffc2dc", 0, ' opacity="0.9"')
-    elif theme == "animals":
-        for x in range(90, 1560, 120):
-            p.stroke(f"M{x} 34 V170", t["frame_line"], 5)
-        p.stroke("M40 102 H1560", t["frame_line"], 5)
-    else:
-        for x in range(60, 1560, 60):
-            p.rect(x, 34, 30, 136, 0, "#ffffff", 0, ' opacity="0.35"')
-        p.stroke("M34 44 H1566", "#ffffff", 6)
-    p.raw(f'<g fill="{t["frame_dark"]}"><circle cx="40" cy="102" r="9"/>'
-          '<circle cx="1560" cy="102" r="9"/></g>')
-    return svg(1600, 220, p.text())
 
 
 # ---------------------------------------------------------------- sauce pot and cheese
@@ -1369,21 +1341,6 @@ def oven_fire(theme):
     return recolour("oven_fire.svg", {ORIGINAL_INK: t["ink"]})
 
 
-def pizza_slice(theme):
-    """The slice the character eats, in the level's sauce, cheese and toppings."""
-    t = THEMES[theme]
-    text = recolour("pizza_slice.svg", {ORIGINAL_INK: t["ink"], "#e5412f": t["sauce"], "#ffe28a": t["melted"],
-                                        "#f5c64a": t["melted_line"]})
-    # The slice's own toppings give way to three of the level's.
-    start = text.index('  <g stroke=')
-    end = text.index('  <path d="M130 290 L18 60 M130')
-    draw, kinds = TOPPINGS[theme]
-    pen = Pen(t["ink"])
-    for kind, (x, y, s) in zip([kinds[0], kinds[2], kinds[4]], [(92, 104, 0.44), (150, 96, 0.4), (118, 172, 0.42)]):
-        pen.group(f"translate({x} {y}) scale({s})", draw(kind, 1, lambda c: c))
-    return text[:start] + pen.text() + text[end:]
-
-
 def all_pictures(theme):
     t = THEMES[theme]
     out = recoloured(theme)
@@ -1397,9 +1354,7 @@ def all_pictures(theme):
     out["sauce_pot.svg"] = sauce_pot(theme, t)
     out["cheese_block.svg"] = cheese_block(theme, t)
     out["topping_button_frame.svg"] = button_frame(t)
-    out["toppings_strip.svg"] = toppings_strip(theme, t)
     out["order_card.svg"] = order_card(theme, t)
-    out["pizza_slice.svg"] = pizza_slice(theme)
     return out
 
 
