@@ -39,11 +39,6 @@ using namespace platform;
 
 namespace {
 
-// The build's scene list: scene number -> scene file.
-const std::vector<std::string> build_scenes{"MainMenu",      "GameOriginal", "GameHalloween",
-                                            "GameChristmas", "GameCandy",    "GameUnicorn",
-                                            "GameAnimals",   "GameUSA"};
-
 fs::path assets_folder() {
     if (const char* env = std::getenv("PIZZERIA_ASSETS")) {
         return env;
@@ -77,9 +72,9 @@ void push_window_event(SDL_WindowEventID id) {
     SDL_PushEvent(&event);
 }
 
-int scene_number(const std::string& name) {
-    auto it = std::find(build_scenes.begin(), build_scenes.end(), name);
-    return it == build_scenes.end() ? -1 : static_cast<int>(it - build_scenes.begin());
+int scene_number(const std::vector<std::string>& scenes, const std::string& name) {
+    auto it = std::find(scenes.begin(), scenes.end(), name);
+    return it == scenes.end() ? -1 : static_cast<int>(it - scenes.begin());
 }
 
 } // namespace
@@ -99,6 +94,12 @@ int run(const Options& options) {
         set_sorting_layers(settings().get<std::vector<std::string>>("sortingLayers", {}));
     } catch (const DataError& e) {
         log_error("settings", e.what());
+        return 2;
+    }
+    // The build's scene list: scene number -> file below assets/scenes/.
+    const auto scenes = settings().get<std::vector<std::string>>("scenes", {});
+    if (scenes.empty()) {
+        log_error("settings", "scenes: expected the list of the build's scene names");
         return 2;
     }
     // Two copies saving into one folder would undo each other's progress: the second one plays
@@ -138,8 +139,8 @@ int run(const Options& options) {
     // With no frame count and no window, the program plays the first level by itself.
     const bool self_play = headless && !options.frames && !options.input;
     std::string scene = options.scene.value_or(
-        self_play || options.autoplay || options.record_hints ? "GameOriginal" : build_scenes[0]);
-    const int scene_index = scene_number(scene);
+        self_play || options.autoplay || options.record_hints ? "GameOriginal" : scenes[0]);
+    const int scene_index = scene_number(scenes, scene);
     if (scene_index < 0) {
         log_error("app", "unknown scene '" + scene + "'");
         return 2;
@@ -154,7 +155,7 @@ int run(const Options& options) {
     if (!renderer) {
         return 1;
     }
-    World world({assets, build_scenes});
+    World world({assets, scenes});
     // A desktop window has no notch; the setting makes one up to see and test the layout.
     ScreenShape shape(parse_safe_insets(settings().get<std::string>("screen.safeArea", "")));
     shape.apply(world.screen(), display->drawable_width(), display->drawable_height());

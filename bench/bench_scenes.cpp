@@ -1,7 +1,8 @@
 // Frame cost of the shipped level scene, headless at 1280x720 on the software rasteriser:
 // update alone, update plus drawing, scene load time, start-up to first frame, peak memory,
-// and the screen fill of every stage, then the targets against a bare SDL2 + GL program
-// measured in the same run (clearing and swapping, in this process and as bare_gl).
+// the screen fill of every stage, every level scene's mean frame and warm load, then the
+// targets against a bare SDL2 + GL program measured in the same run (clearing and swapping,
+// in this process and as bare_gl).
 // Run: build/bench_scenes [frames]
 #include "game_flow/StartMenu.h"
 #include "guidance/HintManager.h"
@@ -11,6 +12,7 @@
 #include "level_play/dragging/Draggable.h"
 #include "level_play/stages/LevelManager.h"
 #include "platform/engine/detail/scene_file.h"
+#include "platform/engine/settings.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
@@ -37,8 +39,12 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const std::vector<std::string> scenes{"MainMenu",  "GameOriginal", "GameHalloween", "GameChristmas",
-                                      "GameCandy", "GameUnicorn",  "GameAnimals",   "GameUSA"};
+// The build's scene list, as the game's settings name it.
+const std::vector<std::string> scenes = [] {
+    Settings shipped;
+    shipped.load({std::filesystem::path(PIZZERIA_SOURCE_DIR) / "assets/settings.json"}, {});
+    return shipped.get<std::vector<std::string>>("scenes", {});
+}();
 
 double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -109,6 +115,33 @@ void time_frames(World& world, render::Display* display, int first, int frames,
         }
         samples.push_back(ms_since(start));
     }
+}
+
+struct LevelRow {
+    std::string scene;
+    Summary frame;
+    double warm_load_ms;
+};
+
+// Each level scene: its warm load (the mean of five, after a first load that fills the
+// caches) and its mean frame, update and draw, through the stages as the developer key wins
+// them.
+std::vector<LevelRow> time_levels(World& world, render::Display& display, int frames) {
+    std::vector<LevelRow> rows;
+    for (int index = 1; index < static_cast<int>(scenes.size()); ++index) {
+        world.open_scene(index);
+        std::vector<double> loads;
+        for (int i = 0; i < 5; ++i) {
+            const auto start = Clock::now();
+            world.open_scene(index);
+            loads.push_back(ms_since(start));
+        }
+        std::vector<double> samples;
+        time_frames(world, &display, 0, frames, samples);
+        rows.push_back(
+            {scenes[static_cast<std::size_t>(index)], summarise(samples), summarise(loads).mean});
+    }
+    return rows;
 }
 
 // The bare program's frame: clear and swap, finished.
@@ -436,6 +469,7 @@ int main(int argc, char** argv) {
         play_seconds = ms_since(play_start) / 1000.0;
     }
 
+    const std::vector<LevelRow> levels = time_levels(world, *display, frames / 2);
     const Summary menu_map = time_menu_map(world, frames);
     world.remove_hooks(drawing);
     const Summary replay = time_guidance(world, true);
@@ -468,6 +502,13 @@ int main(int argc, char** argv) {
         std::printf("| update | %.3f | %.3f | %.3f |\n", u.mean, u.p99, u.worst);
         std::printf("| update + draw | %.3f | %.3f | %.3f |\n", f.mean, f.p99, f.worst);
         std::printf("total run time of the play-through: %.1f s\n", play_seconds);
+    }
+    std::printf("\nevery level, headless 1280x720, %d frames each (update + draw)\n", frames / 2);
+    std::printf("| level scene | mean frame ms | p99 ms | frame / Original's | warm load ms |\n"
+                "|---|---|---|---|---|\n");
+    for (const LevelRow& row : levels) {
+        std::printf("| %s | %.3f | %.3f | %.2f | %.2f |\n", row.scene.c_str(), row.frame.mean,
+                    row.frame.p99, row.frame.mean / levels.front().frame.mean, row.warm_load_ms);
     }
     std::printf("\nMainMenu with the level map open and swiped, headless 1280x720, %d frames\n",
                 frames);

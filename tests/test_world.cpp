@@ -1,5 +1,7 @@
 #include "test_world.h"
 
+#include "platform/engine/settings.h"
+
 #include <csignal>
 #include <gtest/gtest.h>
 #include <random>
@@ -24,6 +26,21 @@ void TempDir::write(const std::string& relative, const std::string& text) const 
     const auto file = path_ / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
+}
+
+void TempDir::write_picture(const std::string& relative) const {
+    write(relative, R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)"
+                    R"(<rect width="8" height="8" fill="#e0463c"/></svg>)");
+}
+
+std::filesystem::path shipped_assets() {
+    return std::filesystem::path(PIZZERIA_SOURCE_DIR) / "assets";
+}
+
+std::vector<std::string> shipped_scenes() {
+    platform::Settings shipped;
+    shipped.load({shipped_assets() / "settings.json"}, {});
+    return shipped.get<std::vector<std::string>>("scenes", {});
 }
 
 TestWorld::TestWorld(std::vector<std::string> scenes, double frame_delta) {

@@ -38,6 +38,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // Writes `text` to a file below the folder, creating folders on the way.
     void write(const std::string& relative, const std::string& text) const;
+    // Writes a small SVG picture (a scene names only pictures that exist).
+    void write_picture(const std::string& relative) const;
 
 private:
     std::filesystem::path path_;
@@ -76,6 +78,10 @@ private:
 };
 
 // A world whose scenes and resources live in a temporary folder.
+// The game's own data folder, and the build's scene list as its settings name it.
+std::filesystem::path shipped_assets();
+std::vector<std::string> shipped_scenes();
+
 class TestWorld {
 public:
     explicit TestWorld(std::vector<std::string> scenes = {"A", "B"}, double frame_delta = 0.1);

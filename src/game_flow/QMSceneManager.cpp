@@ -20,6 +20,15 @@ Routine QMSceneManager::StartLoad(scene sc) {
     while (!load->is_done()) {
         co_await next_frame();
     }
+    // A scene whose data is broken has been refused with its error logged. The open scene has
+    // already begun to leave (its map closed, its camera flying off), so it opens afresh for
+    // the player to choose again.
+    if (!load->succeeded() && world().scene_index() >= 0) {
+        load = world().load_scene_async(world().scene_index());
+        while (!load->is_done()) {
+            co_await next_frame();
+        }
+    }
     if (CanvasLoading* overlay = CanvasLoading::instance.get()) {
         --overlay->counter;
     }

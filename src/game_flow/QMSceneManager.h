@@ -28,6 +28,7 @@ public:
     // Starts loading `sc` on the surviving manager; does nothing when there is none.
     static void LoadScene(scene sc);
     // The load sequence: counts itself on the overlay until the engine reports the load done.
+    // When the scene cannot be read, the open scene opens again from its start.
     platform::Routine StartLoad(scene sc);
 
     void Start() override;

@@ -46,6 +46,40 @@ TEST_F(SceneFlowTest, TheFirstManagerServesLoadsAndASecondOneRemovesItself) {
     EXPECT_NE(world->find_object("Marker0"), nullptr);
 }
 
+TEST_F(SceneFlowTest, AFailedLoadLogsItsErrorAndOpensTheOpenSceneAfresh) {
+    world.assets.write("scenes/Level.json",
+                       R"({"objects": [{"template": "templates/missing_kitchen"}]})");
+    world->create_object("LeftBehindByTheLeavingMenu");
+    testing_support::LogCapture log;
+    QMSceneManager::LoadScene(QMSceneManager::scene::GameOriginal);
+    world.frames(4);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("scenes/Level.json: objects[0].template: "
+                                 "resources/templates/missing_kitchen.json: does not exist"),
+              std::string::npos)
+        << log.errors[0];
+    EXPECT_EQ(world->scene_index(), 0);
+    EXPECT_NE(world->find_object("Marker0"), nullptr);
+    EXPECT_EQ(world->find_object("LeftBehindByTheLeavingMenu"), nullptr);
+    EXPECT_EQ(CanvasLoading::instance->counter, 0);
+}
+
+// The build's scene list is written once, in the settings; the scene manager numbers the same
+// scenes, and each has its file.
+TEST(SceneList, TheSettingsListIsTheSceneManagersNumbering) {
+    const std::vector<std::string> scenes = testing_support::shipped_scenes();
+    const auto& names = EnumNames<QMSceneManager::scene>::names;
+    ASSERT_EQ(scenes.size(), std::size(names));
+    for (const auto& [value, name] : names) {
+        const auto index = static_cast<std::size_t>(value);
+        ASSERT_LT(index, scenes.size());
+        EXPECT_EQ(scenes[index], name);
+        EXPECT_TRUE(std::filesystem::is_regular_file(testing_support::shipped_assets() / "scenes" /
+                                                     (scenes[index] + ".json")))
+            << name;
+    }
+}
+
 TEST_F(SceneFlowTest, TheOverlayCountsRunningLoads) {
     CanvasLoading* overlay = CanvasLoading::instance.get();
     ASSERT_NE(overlay, nullptr);

@@ -12,10 +12,7 @@ using namespace platform;
 
 namespace {
 
-const std::filesystem::path assets = std::filesystem::path(PIZZERIA_SOURCE_DIR) / "assets";
-const std::vector<std::string> build_scenes{"MainMenu",      "GameOriginal", "GameHalloween",
-                                            "GameChristmas", "GameCandy",    "GameUnicorn",
-                                            "GameAnimals",   "GameUSA"};
+const std::filesystem::path assets = testing_support::shipped_assets();
 
 // The game's own menu scene, opened with the first-time flag spent and the map flown to.
 class ShippedMenuTest : public testing::Test {
@@ -34,7 +31,7 @@ protected:
         }
     }
     testing_support::LogCapture log;
-    World world{{assets, build_scenes}};
+    World world{{assets, testing_support::shipped_scenes()}};
 };
 
 TEST_F(ShippedMenuTest, TheMapShowsTheSevenLevelsEachWithItsOwnPictureAndScene) {

@@ -1,6 +1,7 @@
 #include "platform/engine/action_list.h"
 
 #include "platform/engine/log.h"
+#include "platform/engine/members.h"
 
 namespace platform {
 namespace {
@@ -71,26 +72,13 @@ std::vector<std::string> ActionList::problems() const {
 }
 
 void Codec<ActionList>::read(const Json& j, ActionList& list, LoadContext& ctx) {
-    if (!j.is_array()) {
-        ctx.fail("expected a list of actions");
-    }
     list.calls.clear();
-    list.calls.resize(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        const Json& a = j[i];
+    // Sized first so that references queued for the calls keep their addresses.
+    list.calls.resize(j.is_array() ? j.size() : 0);
+    for_each_element(j, ctx, [&](const Json& a, std::size_t i) {
         ActionCall& call = list.calls[i];
-        ctx.push(index_part(i));
-        if (!a.is_object() || !a.contains("target") || !a.contains("method") ||
-            !a["method"].is_string()) {
-            ctx.fail(
-                "expected {\"target\": {\"ref\": \"id\"}, \"method\": \"Name\", \"arg\": value}");
-        }
-        for (const auto& [key, value] : a.items()) {
-            if (key != "target" && key != "method" && key != "arg") {
-                ctx.fail("unknown member '" + key + "' of an action");
-            }
-        }
-        call.method = a["method"].get<std::string>();
+        expect_members(a, ctx, "an action", {"target", "method", "arg"}, {"target", "method"});
+        read_member(a, "method", call.method, ctx);
         const Json& target = a["target"];
         if (target.is_object() && target.contains("component")) {
             if (!target["component"].is_string()) {
@@ -98,25 +86,23 @@ void Codec<ActionList>::read(const Json& j, ActionList& list, LoadContext& ctx) 
             }
             call.component = target["component"].get<std::string>();
         }
-        ctx.push("target");
         Json object_ref = target;
         if (object_ref.is_object()) {
             object_ref.erase("component");
         }
-        Codec<Handle<Object>>::read(object_ref, call.target, ctx);
-        ctx.pop();
+        {
+            MemberScope scope(ctx, "target");
+            Codec<Handle<Object>>::read(object_ref, call.target, ctx);
+        }
         if (a.contains("arg")) {
             const Json& arg = a["arg"];
             if (arg.is_object() && arg.contains("ref")) {
-                ctx.push("arg");
-                Codec<Handle<Object>>::read(arg, call.arg.object, ctx);
-                ctx.pop();
+                read_member(a, "arg", call.arg.object, ctx);
             } else {
                 call.arg.value = arg;
             }
         }
-        ctx.pop();
-    }
+    });
 }
 
 void Codec<ActionList>::remap(ActionList& list, const RemapContext& r) {

@@ -335,6 +335,7 @@ namespace {
 TEST(TriggerProgressDataTest, ReadsItsSettingsFromATemplate) {
     testing_support::LogCapture log;
     TestWorld world;
+    world.assets.write_picture("sprites/ui/cheese.svg");
     world.assets.write("resources/tools/grater.json", R"({"objects": [
         {"id": "grater", "name": "Grater", "components": [
             {"type": "BoxCollider", "isTrigger": true},

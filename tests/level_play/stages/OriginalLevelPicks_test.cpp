@@ -5,6 +5,7 @@
 #include "level_play/stages/LevelManager.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
+#include "test_world.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -80,9 +81,7 @@ protected:
     }
 
     std::filesystem::path assets = std::filesystem::path(PIZZERIA_SOURCE_DIR) / "assets";
-    World world{{assets,
-                 {"MainMenu", "GameOriginal", "GameHalloween", "GameChristmas", "GameCandy",
-                  "GameUnicorn", "GameAnimals", "GameUSA"}}};
+    World world{{assets, testing_support::shipped_scenes()}};
 };
 
 TEST_F(OriginalLevelPicks, APressOnAnyColliderOfAnItemPicksThatItem) {

@@ -370,6 +370,8 @@ TEST(ToppingStageScene, AStageFromAFilePlacesAToppingAndCompletes) {
     std::filesystem::create_directories(world.assets.path() / "scenes");
     std::filesystem::create_directories(world.assets.path() / "animations" / "toppings");
     std::filesystem::copy(fixtures / "stage.json", world.assets.path() / "scenes" / "A.json");
+    world.assets.write_picture("sprites/original/olive.svg");
+    world.assets.write_picture("sprites/original/olive_baked.svg");
     std::filesystem::copy(fixtures / "topping.controller.json",
                           world.assets.path() / "animations" / "toppings");
     Draggable::previousDraggable.reset();

@@ -173,6 +173,14 @@ protected:
                            R"({"objects": [{"name": "Cup", "children": [{"name": "Handle"}]}]})");
         world.assets.write("resources/templates/broken.json", R"({"objects": [{"name": )");
         world.assets.write("resources/templates/rack.json", kRack);
+        world.assets.write(
+            "resources/templates/sign.json",
+            R"({"objects": [{"name": "Sign", "components": [{"type": "SpriteRenderer"}]}]})");
+        world.assets.write(
+            "resources/templates/outer.json",
+            R"({"objects": [{"name": "Outer", "children": [{"template": "templates/none"}]}]})");
+        world.assets.write_picture("sprites/sign.svg");
+        world.assets.write("sprites/photo.png", "\x89PNG");
         world.assets.write("scenes/A.json", R"({"objects": [{"name": "Before"}]})");
         world->open_scene(0);
         world.assets.write("scenes/B.json", GetParam().scene);
@@ -244,8 +252,32 @@ INSTANTIATE_TEST_SUITE_P(
                    "peer: object 'A' has no component of the expected type"},
         BrokenFile{"DuplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})",
                    "the id 'a' is used twice"},
-        BrokenFile{"MissingTemplate", R"({"objects": [{"template": "templates/none"}]})",
-                   "resources/templates/none.json: does not exist"},
+        BrokenFile{
+            "MissingTemplate", R"({"objects": [{"template": "templates/none"}]})",
+            "scenes/B.json: objects[0].template: resources/templates/none.json: does not exist"},
+        BrokenFile{"MissingTemplateInsideATemplate",
+                   R"({"objects": [{"template": "templates/outer"}]})",
+                   "scenes/B.json: objects[0].template: resources/templates/outer.json: "
+                   "objects[0](Outer).children[0].template: resources/templates/none.json: does "
+                   "not exist"},
+        BrokenFile{"MissingPicture",
+                   R"({"objects": [{"name": "x", "components": [
+                       {"type": "SpriteRenderer", "sprite": "sprites/none.svg"}]}]})",
+                   "scenes/B.json: objects[0](x).components[0](SpriteRenderer).sprite: no picture "
+                   "'sprites/none.svg'"},
+        BrokenFile{"PictureThatIsNotSvg",
+                   R"({"objects": [{"name": "x", "components": [
+                       {"type": "SpriteRenderer", "sprite": "sprites/photo.png"}]}]})",
+                   "sprite: the picture 'sprites/photo.png' is not an SVG file"},
+        BrokenFile{"MissingPictureInAList",
+                   R"({"objects": [{"name": "x", "components": [
+                       {"type": "ToppingButton", "toppings": ["sprites/sign.svg", "sprites/no.svg"]}]}]})",
+                   "components[0](ToppingButton).toppings[1]: no picture 'sprites/no.svg'"},
+        BrokenFile{"MissingPictureInAnOverride",
+                   R"({"objects": [{"template": "templates/sign",
+                       "set": {"": {"SpriteRenderer": {"sprite": "sprites/sing.svg"}}}}]})",
+                   "scenes/B.json: objects[0](Sign).set[].SpriteRenderer.sprite: no picture "
+                   "'sprites/sing.svg'"},
         BrokenFile{"TemplatePlacingItself", R"({"objects": [{"template": "templates/loop"}]})",
                    "resources/templates/loop.json: the template places itself (templates/loop -> "
                    "templates/loop)"},

@@ -263,6 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UiSceneData, ReadsAUiTreeFromASceneFile) {
     testing_support::TestWorld world({"Menu"});
+    world.assets.write_picture("sprites/ui/button.svg");
     world.assets.write("scenes/Menu.json", R"({"objects": [
         { "name": "HUD", "components": [ { "type": "Canvas", "referenceResolution": [960, 540],
                                            "matchWidthOrHeight": 1, "sortingOrder": 2 } ],

@@ -2,9 +2,9 @@
 
 #include "platform/engine/detail/scene_file.h"
 #include "platform/engine/log.h"
+#include "platform/engine/members.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <map>
 #include <string_view>
 
@@ -12,66 +12,6 @@ namespace platform::detail {
 namespace {
 
 constexpr std::string_view kModule = "animator";
-
-// Enters a member or element for error messages and leaves it again, even when reading throws.
-class Scope {
-public:
-    Scope(LoadContext& ctx, std::string part) : ctx_(ctx) { ctx_.push(std::move(part)); }
-    ~Scope() { ctx_.pop(); }
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
-
-private:
-    LoadContext& ctx_;
-};
-
-// Checks that `j` is an object with only `allowed` members and every `required` one.
-void expect_members(const Json& j, LoadContext& ctx,
-                    std::initializer_list<std::string_view> allowed,
-                    std::initializer_list<std::string_view> required = {}) {
-    if (!j.is_object()) {
-        ctx.fail("expected an object");
-    }
-    for (const auto& [key, value] : j.items()) {
-        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
-            ctx.fail("unknown member '" + key + "'");
-        }
-    }
-    for (std::string_view name : required) {
-        if (!j.contains(std::string(name))) {
-            ctx.fail("missing member '" + std::string(name) + "'");
-        }
-    }
-}
-
-// Reads member `name` through its codec when present; `out` keeps its value otherwise.
-template <class T>
-bool read_member(const Json& j, std::string_view name, T& out, LoadContext& ctx) {
-    const auto it = j.find(std::string(name));
-    if (it == j.end()) {
-        return false;
-    }
-    Scope scope(ctx, std::string(name));
-    Codec<T>::read(*it, out, ctx);
-    return true;
-}
-
-// Calls `read(element, index)` for each element of list member `name` (absent: no elements).
-template <class F>
-void for_each_element(const Json& j, std::string_view name, LoadContext& ctx, F read) {
-    const auto it = j.find(std::string(name));
-    if (it == j.end()) {
-        return;
-    }
-    Scope scope(ctx, std::string(name));
-    if (!it->is_array()) {
-        ctx.fail("expected a list");
-    }
-    for (std::size_t i = 0; i < it->size(); ++i) {
-        Scope element(ctx, index_part(i));
-        read((*it)[i], i);
-    }
-}
 
 // Runs `read`; a DataError it throws is logged and the item it was reading is left out.
 template <class F> void or_leave_out(F read) {
@@ -164,17 +104,17 @@ void read_key_value(const Json& j, const PropertyName& property, Key& key, LoadC
 }
 
 Key read_key(const Json& j, const PropertyName& property, LoadContext& ctx) {
-    expect_members(j, ctx, {"time", "value", "interpolation", "ease"}, {"time", "value"});
+    expect_members(j, ctx, "a key", {"time", "value", "interpolation", "ease"}, {"time", "value"});
     Key key;
     read_member(j, "time", key.time, ctx);
     {
-        Scope scope(ctx, "value");
+        MemberScope scope(ctx, "value");
         read_key_value(j["value"], property, key, ctx);
     }
     std::string interpolation = "linear";
     if (read_member(j, "interpolation", interpolation, ctx) && interpolation != "linear") {
         if (interpolation != "step") {
-            Scope scope(ctx, "interpolation");
+            MemberScope scope(ctx, "interpolation");
             ctx.fail("expected \"linear\" or \"step\"");
         }
         key.interpolation = Interpolation::Step;
@@ -183,7 +123,7 @@ Key read_key(const Json& j, const PropertyName& property, LoadContext& ctx) {
     if (read_member(j, "ease", ease, ctx)) {
         const auto curve = tween::ease_from_name(ease);
         if (!curve) {
-            Scope scope(ctx, "ease");
+            MemberScope scope(ctx, "ease");
             ctx.fail("unknown ease '" + ease + "'");
         }
         key.ease = *curve;
@@ -196,13 +136,13 @@ Key read_key(const Json& j, const PropertyName& property, LoadContext& ctx) {
 }
 
 Track read_track(const Json& j, LoadContext& ctx) {
-    expect_members(j, ctx, {"target", "property", "keys"}, {"property", "keys"});
+    expect_members(j, ctx, "a track", {"target", "property", "keys"}, {"property", "keys"});
     Track track;
     read_member(j, "target", track.target, ctx);
     std::string property_name;
     read_member(j, "property", property_name, ctx);
     const PropertyName& property = [&]() -> const PropertyName& {
-        Scope scope(ctx, "property");
+        MemberScope scope(ctx, "property");
         return property_named(property_name, ctx);
     }();
     track.kind = property.kind;
@@ -215,24 +155,24 @@ Track read_track(const Json& j, LoadContext& ctx) {
         }
     });
     if (track.keys.empty()) {
-        Scope scope(ctx, "keys");
+        MemberScope scope(ctx, "keys");
         ctx.fail("a track needs at least one key");
     }
     return track;
 }
 
 ClipEvent read_event(const Json& j, float duration, LoadContext& ctx) {
-    expect_members(j, ctx, {"time", "method", "argument"}, {"time", "method"});
+    expect_members(j, ctx, "an event", {"time", "method", "argument"}, {"time", "method"});
     ClipEvent event;
     read_member(j, "time", event.time, ctx);
     read_member(j, "method", event.method, ctx);
     if (event.time < 0 || event.time > duration) {
-        Scope scope(ctx, "time");
+        MemberScope scope(ctx, "time");
         ctx.fail("an event time must lie within the clip's duration");
     }
     if (const auto it = j.find("argument"); it != j.end()) {
         if (!it->is_number() && !it->is_string()) {
-            Scope scope(ctx, "argument");
+            MemberScope scope(ctx, "argument");
             ctx.fail("expected a number or a string");
         }
         event.argument = *it;
@@ -242,12 +182,12 @@ ClipEvent read_event(const Json& j, float duration, LoadContext& ctx) {
 
 // Reads a clip; a bad track or event is logged and left out, anything else throws.
 std::shared_ptr<const Clip> read_clip(const Json& j, std::string origin, LoadContext& ctx) {
-    expect_members(j, ctx, {"duration", "loop", "tracks", "events"}, {"duration"});
+    expect_members(j, ctx, "a clip", {"duration", "loop", "tracks", "events"}, {"duration"});
     auto clip = std::make_shared<Clip>();
     clip->origin = std::move(origin);
     read_member(j, "duration", clip->duration, ctx);
     if (clip->duration <= 0) {
-        Scope scope(ctx, "duration");
+        MemberScope scope(ctx, "duration");
         ctx.fail("the duration must be greater than 0");
     }
     read_member(j, "loop", clip->loop, ctx);
@@ -310,7 +250,7 @@ int state_named(const Layer& layer, const std::string& name, LoadContext& ctx) {
 }
 
 Parameter read_parameter(const Json& j, LoadContext& ctx) {
-    expect_members(j, ctx, {"name", "type", "default"}, {"name", "type"});
+    expect_members(j, ctx, "a parameter", {"name", "type", "default"}, {"name", "type"});
     Parameter p;
     read_member(j, "name", p.name, ctx);
     std::string type;
@@ -324,14 +264,14 @@ Parameter read_parameter(const Json& j, LoadContext& ctx) {
         read_member(j, "default", on, ctx);
         p.initial = on ? 1.0f : 0.0f;
     } else {
-        Scope scope(ctx, "type");
+        MemberScope scope(ctx, "type");
         ctx.fail("expected \"bool\", \"float\" or \"trigger\"");
     }
     return p;
 }
 
 Condition read_condition(const Json& j, const Controller& controller, LoadContext& ctx) {
-    expect_members(j, ctx, {"parameter", "is", "greater", "less"}, {"parameter"});
+    expect_members(j, ctx, "a condition", {"parameter", "is", "greater", "less"}, {"parameter"});
     std::string name;
     read_member(j, "parameter", name, ctx);
     Condition c;
@@ -364,17 +304,18 @@ Condition read_condition(const Json& j, const Controller& controller, LoadContex
 
 Transition read_transition(const Json& j, const Controller& controller, const Layer& layer,
                            LoadContext& ctx) {
-    expect_members(j, ctx, {"from", "to", "conditions", "exitTime", "duration"}, {"from", "to"});
+    expect_members(j, ctx, "a transition", {"from", "to", "conditions", "exitTime", "duration"},
+                   {"from", "to"});
     Transition t;
     std::string from, to;
     read_member(j, "from", from, ctx);
     read_member(j, "to", to, ctx);
     if (from != "any") {
-        Scope scope(ctx, "from");
+        MemberScope scope(ctx, "from");
         t.from = state_named(layer, from, ctx);
     }
     {
-        Scope scope(ctx, "to");
+        MemberScope scope(ctx, "to");
         t.to = state_named(layer, to, ctx);
     }
     for_each_element(j, "conditions", ctx, [&](const Json& c, std::size_t) {
@@ -386,7 +327,7 @@ Transition read_transition(const Json& j, const Controller& controller, const La
     }
     read_member(j, "duration", t.duration, ctx);
     if (t.duration < 0) {
-        Scope scope(ctx, "duration");
+        MemberScope scope(ctx, "duration");
         ctx.fail("the duration must not be negative");
     }
     // It would be taken again on every frame.
@@ -397,12 +338,12 @@ Transition read_transition(const Json& j, const Controller& controller, const La
 }
 
 State read_state(const Json& j, const std::filesystem::path& assets, LoadContext& ctx) {
-    expect_members(j, ctx, {"name", "clip", "speed", "hooks"}, {"name"});
+    expect_members(j, ctx, "a state", {"name", "clip", "speed", "hooks"}, {"name"});
     State s;
     read_member(j, "name", s.name, ctx);
     read_member(j, "speed", s.speed, ctx);
     if (s.speed < 0) {
-        Scope scope(ctx, "speed");
+        MemberScope scope(ctx, "speed");
         ctx.fail("the speed must not be negative");
     }
     const std::string inline_origin = ctx.file() + " (state '" + s.name + "')";
@@ -411,7 +352,7 @@ State read_state(const Json& j, const std::filesystem::path& assets, LoadContext
     } else if (it->is_string()) {
         s.clip = load_clip_file(assets, it->get<std::string>());
     } else {
-        Scope scope(ctx, "clip");
+        MemberScope scope(ctx, "clip");
         s.clip = read_clip(*it, inline_origin, ctx);
     }
     for_each_element(j, "hooks", ctx, [&](const Json& h, std::size_t) {
@@ -429,7 +370,8 @@ State read_state(const Json& j, const std::filesystem::path& assets, LoadContext
 
 Layer read_layer(const Json& j, std::size_t index, const Controller& controller,
                  const std::filesystem::path& assets, LoadContext& ctx) {
-    expect_members(j, ctx, {"name", "weight", "default", "states", "transitions"}, {"states"});
+    expect_members(j, ctx, "a layer", {"name", "weight", "default", "states", "transitions"},
+                   {"states"});
     Layer layer;
     layer.name = "Layer " + std::to_string(index);
     read_member(j, "name", layer.name, ctx);
@@ -442,12 +384,12 @@ Layer read_layer(const Json& j, std::size_t index, const Controller& controller,
         }
     });
     if (layer.states.empty()) {
-        Scope scope(ctx, "states");
+        MemberScope scope(ctx, "states");
         ctx.fail("a layer needs at least one state");
     }
     std::string default_state;
     if (read_member(j, "default", default_state, ctx)) {
-        Scope scope(ctx, "default");
+        MemberScope scope(ctx, "default");
         or_leave_out([&] { layer.default_state = state_named(layer, default_state, ctx); });
     }
     for_each_element(j, "transitions", ctx, [&](const Json& t, std::size_t) {
@@ -480,7 +422,7 @@ std::shared_ptr<const Controller> read_controller(const std::filesystem::path& a
                                                   const std::string& path) {
     const Json doc = read_document(assets / path, path);
     LoadContext ctx(path);
-    expect_members(doc, ctx, {"parameters", "layers"}, {"layers"});
+    expect_members(doc, ctx, "a controller", {"parameters", "layers"}, {"layers"});
     auto controller = std::make_shared<Controller>();
     controller->origin = path;
     for_each_element(doc, "parameters", ctx, [&](const Json& p, std::size_t) {
@@ -490,7 +432,7 @@ std::shared_ptr<const Controller> read_controller(const std::filesystem::path& a
         controller->layers.push_back(read_layer(l, index, *controller, assets, ctx));
     });
     if (controller->layers.empty()) {
-        Scope scope(ctx, "layers");
+        MemberScope scope(ctx, "layers");
         ctx.fail("a controller needs at least one layer");
     }
     return controller;

@@ -1,10 +1,11 @@
 #include "platform/engine/detail/scene_file.h"
 
+#include "platform/engine/members.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/world.h"
 #include "platform/files/files.h"
 
-#include <set>
+#include <filesystem>
 
 namespace platform::detail {
 
@@ -24,43 +25,57 @@ struct TreeAccess {
 
 namespace {
 
-const std::set<std::string, std::less<>>& object_keys() {
-    static const std::set<std::string, std::less<>> keys{
-        "id", "name", "active", "layer", "transform", "components", "children", "template", "set"};
-    return keys;
-}
-
 void read_transform(const Json& j, Transform& t, LoadContext& ctx) {
-    if (!j.is_object()) {
-        ctx.fail("expected an object with position, rotation and scale");
+    expect_members(j, ctx, "a transform", {"position", "rotation", "scale"});
+    Vector3 v;
+    if (read_member(j, "position", v, ctx)) {
+        t.set_local_position(v);
     }
-    for (const auto& [key, value] : j.items()) {
-        ctx.push(key);
-        Vector3 v;
-        if (key == "scale" && value.is_number()) {
-            t.set_local_scale(Vector3(value.get<float>()));
-        } else if (key == "position" || key == "rotation" || key == "scale") {
-            detail::read_floats(value, &v[0], 3, ctx);
-            if (key == "position") {
-                t.set_local_position(v);
-            } else if (key == "rotation") {
-                t.set_local_euler_angles(v);
-            } else {
-                t.set_local_scale(v);
-            }
-        } else {
-            ctx.fail("unknown member (expected position, rotation or scale)");
-        }
-        ctx.pop();
+    if (read_member(j, "rotation", v, ctx)) {
+        t.set_local_euler_angles(v);
+    }
+    if (j.contains("scale") && j["scale"].is_number()) {
+        t.set_local_scale(Vector3(j["scale"].get<float>()));
+    } else if (read_member(j, "scale", v, ctx)) {
+        t.set_local_scale(v);
     }
 }
 
-void read_component_fields(const Json& j, Component& c, const TypeInfo& type, LoadContext& ctx) {
+// Every picture a value names ("sprites/..." strings, also inside lists and records) must be
+// an SVG file of the game's data, so that a level with a misspelt picture fails as it loads
+// instead of showing a hole.
+void check_pictures(const Json& value, const World& world, LoadContext& ctx) {
+    if (value.is_string()) {
+        const std::string& path = value.get_ref<const std::string&>();
+        if (!path.starts_with("sprites/")) {
+            return;
+        }
+        if (!path.ends_with(".svg")) {
+            ctx.fail("the picture '" + path + "' is not an SVG file");
+        }
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(world.config().assets / path, error)) {
+            ctx.fail("no picture '" + path + "'");
+        }
+    } else if (value.is_array()) {
+        for_each_element(value, ctx, [&](const Json& element, std::size_t) {
+            check_pictures(element, world, ctx);
+        });
+    } else if (value.is_object()) {
+        for (const auto& [key, member] : value.items()) {
+            MemberScope scope(ctx, key);
+            check_pictures(member, world, ctx);
+        }
+    }
+}
+
+void read_component_fields(const Json& j, Component& c, const TypeInfo& type, const World& world,
+                           LoadContext& ctx) {
     for (const auto& [key, value] : j.items()) {
         if (key == "type") {
             continue;
         }
-        ctx.push(key);
+        MemberScope scope(ctx, key);
         if (key == "enabled") {
             auto* b = dynamic_cast<Behaviour*>(&c);
             if (!b || !value.is_boolean()) {
@@ -69,18 +84,14 @@ void read_component_fields(const Json& j, Component& c, const TypeInfo& type, Lo
             b->set_enabled(value.get<bool>());
         } else if (!type.read_field(c, key, value, ctx)) {
             ctx.fail("unknown field of " + type.name);
+        } else {
+            check_pictures(value, world, ctx);
         }
-        ctx.pop();
     }
 }
 
-void read_components(const Json& j, Object& o, LoadContext& ctx) {
-    if (!j.is_array()) {
-        ctx.fail("expected a list of components");
-    }
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        const Json& cj = j[i];
-        ctx.push("components[" + std::to_string(i) + "]");
+void read_components(const Json& j, Object& o, const World& world, LoadContext& ctx) {
+    for_each_element(j, "components", ctx, [&](const Json& cj, std::size_t) {
         if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
             ctx.fail("expected a component {\"type\": \"Name\", ...}");
         }
@@ -93,20 +104,18 @@ void read_components(const Json& j, Object& o, LoadContext& ctx) {
         TreeAccess::set_type(*component, type);
         Component& raw = *component;
         TreeAccess::attach_quietly(o, std::move(component));
-        ctx.pop();
-        ctx.push("components[" + std::to_string(i) + "](" + type_name + ")");
-        read_component_fields(cj, raw, *type, ctx);
-        ctx.pop();
-    }
+        MemberScope typed(ctx, "(" + type_name + ")");
+        read_component_fields(cj, raw, *type, world, ctx);
+    });
 }
 
 // Field overrides on an instanced template: {"Child/Path": {"Type": {field: value}}}.
-void read_overrides(const Json& j, Object& root, LoadContext& ctx) {
+void read_overrides(const Json& j, Object& root, const World& world, LoadContext& ctx) {
     if (!j.is_object()) {
         ctx.fail("expected {\"child/path\": {\"Type\": {fields}}}");
     }
     for (const auto& [path, by_type] : j.items()) {
-        ctx.push("set[" + path + "]");
+        MemberScope scope(ctx, "set[" + path + "]");
         Transform* target = path.empty() ? &root.transform() : root.transform().find(path);
         if (!target) {
             ctx.fail("the template has no child '" + path + "'");
@@ -115,7 +124,7 @@ void read_overrides(const Json& j, Object& root, LoadContext& ctx) {
             ctx.fail("expected {\"Type\": {fields}}");
         }
         for (const auto& [type_name, fields] : by_type.items()) {
-            ctx.push(type_name);
+            MemberScope typed(ctx, type_name);
             Component* c = target->object().get_component(type_name);
             if (!c) {
                 ctx.fail("no such component on '" + target->object().name + "'");
@@ -123,86 +132,59 @@ void read_overrides(const Json& j, Object& root, LoadContext& ctx) {
             if (!fields.is_object()) {
                 ctx.fail("expected an object of fields");
             }
-            read_component_fields(fields, *c, *c->type(), ctx);
-            ctx.pop();
+            read_component_fields(fields, *c, *c->type(), world, ctx);
         }
-        ctx.pop();
     }
 }
 
 std::shared_ptr<Object> read_object(World& world, const Json& j, LoadContext& ctx);
 
 void read_children(World& world, const Json& j, Object& parent, LoadContext& ctx) {
-    if (!j.is_array()) {
-        ctx.fail("expected a list of objects");
-    }
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        ctx.push("children[" + std::to_string(i) + "]");
-        TreeAccess::add_child(parent, read_object(world, j[i], ctx));
-        ctx.pop();
-    }
+    for_each_element(j, "children", ctx, [&](const Json& child, std::size_t) {
+        TreeAccess::add_child(parent, read_object(world, child, ctx));
+    });
 }
 
 std::shared_ptr<Object> read_object(World& world, const Json& j, LoadContext& ctx) {
-    if (!j.is_object()) {
-        ctx.fail("expected an object");
-    }
-    for (const auto& [key, value] : j.items()) {
-        if (!object_keys().contains(key)) {
-            ctx.fail("unknown member '" + key + "' of an object");
-        }
-    }
+    expect_members(j, ctx, "an object",
+                   {"id", "name", "active", "layer", "transform", "components", "children",
+                    "template", "set"});
     std::shared_ptr<Object> o;
-    if (j.contains("template")) {
-        if (!j["template"].is_string()) {
-            ctx.fail("template: expected a resource path");
-        }
+    std::string template_path;
+    if (read_member(j, "template", template_path, ctx)) {
         if (j.contains("components")) {
             ctx.fail("a template instance takes 'set' overrides, not components");
         }
-        o = clone_tree(world, *world.require_template(j["template"].get<std::string>()));
+        std::shared_ptr<const Object> original;
+        try {
+            original = world.require_template(template_path);
+        } catch (const DataError& e) {
+            // Where the template is placed, then what is wrong with it.
+            MemberScope scope(ctx, "template");
+            ctx.fail(e.what());
+        }
+        o = clone_tree(world, *original);
     } else {
         o = std::make_shared<Object>(world, "Object");
     }
-    if (j.contains("name")) {
-        ctx.push("name");
-        Codec<std::string>::read(j["name"], o->name, ctx);
-        ctx.pop();
+    read_member(j, "name", o->name, ctx);
+    MemberScope named(ctx, "(" + o->name + ")");
+    if (std::string id; read_member(j, "id", id, ctx)) {
+        ctx.add_id(id, *o);
     }
-    ctx.push("(" + o->name + ")");
-    if (j.contains("id")) {
-        if (!j["id"].is_string()) {
-            ctx.fail("id: expected a string");
-        }
-        ctx.add_id(j["id"].get<std::string>(), *o);
-    }
-    if (j.contains("active")) {
-        bool active = true;
-        ctx.push("active");
-        Codec<bool>::read(j["active"], active, ctx);
-        ctx.pop();
+    if (bool active = true; read_member(j, "active", active, ctx)) {
         TreeAccess::set_active_flag(*o, active);
     }
-    if (j.contains("layer")) {
-        ctx.push("layer");
-        Codec<std::string>::read(j["layer"], o->layer, ctx);
-        ctx.pop();
-    }
+    read_member(j, "layer", o->layer, ctx);
     if (j.contains("transform")) {
-        ctx.push("transform");
+        MemberScope scope(ctx, "transform");
         read_transform(j["transform"], o->transform(), ctx);
-        ctx.pop();
     }
-    if (j.contains("components")) {
-        read_components(j["components"], *o, ctx);
-    }
+    read_components(j, *o, world, ctx);
     if (j.contains("set")) {
-        read_overrides(j["set"], *o, ctx);
+        read_overrides(j["set"], *o, world, ctx);
     }
-    if (j.contains("children")) {
-        read_children(world, j["children"], *o, ctx);
-    }
-    ctx.pop();
+    read_children(world, j, *o, ctx);
     return o;
 }
 
@@ -273,12 +255,9 @@ read_object_file(World& world, const std::filesystem::path& file, const std::str
         ctx.fail("expected {\"objects\": [...]}");
     }
     std::vector<std::shared_ptr<Object>> roots;
-    const Json& objects = doc["objects"];
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        ctx.push("objects[" + std::to_string(i) + "]");
-        roots.push_back(read_object(world, objects[i], ctx));
-        ctx.pop();
-    }
+    for_each_element(doc, "objects", ctx, [&](const Json& object, std::size_t) {
+        roots.push_back(read_object(world, object, ctx));
+    });
     ctx.resolve();
     return roots;
 }

@@ -315,6 +315,7 @@ TEST_F(ParticleSystemTest, CopiesTakeTheSettingsButNotTheLiveParticles) {
 }
 
 TEST_F(ParticleSystemTest, ReadsItsSettingsFromSceneData) {
+    world.assets.write_picture("sprites/common/white_circle.svg");
     world.assets.write("scenes/A.json", R"({"objects": [{"name": "Splash", "components": [{
         "type": "ParticleSystem", "sprite": "sprites/common/white_circle.svg",
         "sortingLayerName": "Toppings", "sortingOrder": 2, "duration": 0.5, "looping": false,
