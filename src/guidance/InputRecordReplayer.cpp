@@ -4,6 +4,8 @@
 #include "game_flow/MainCamera.h"
 #include "game_flow/ThemeManager.h"
 #include "level_play/stages/LevelManager.h"
+#include "level_play/toppings/ToppingButton.h"
+#include "level_play/toppings/ToppingSelector.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
@@ -23,6 +25,38 @@ Camera* level_camera(World& world) {
         return main->GetCamera();
     }
     return Camera::main(world);
+}
+
+// The topping stage's selector when `item` is its carrier: a drag of it takes a topping from
+// the strip, and the done button ends the stage.
+ToppingSelector* selector_carrying(const Draggable* item) {
+    ToppingSelector* selector = ToppingSelector::instance.get();
+    return selector && item && selector->toppingDraggable.get() == item ? selector : nullptr;
+}
+
+// The centre of a user-interface element as a fraction of the screen, or none.
+std::optional<Vector3> normalised_centre(const Object& element, const Screen& screen) {
+    const auto* rect = element.get_component<RectTransform>();
+    if (!rect || screen.width <= 0 || screen.height <= 0) {
+        return std::nullopt;
+    }
+    const ui::Rect r = rect->rect();
+    return Vector3((r.x + r.width / 2) / static_cast<float>(screen.width),
+                   (r.y + r.height / 2) / static_cast<float>(screen.height), 0);
+}
+
+// The recorded path bent so that it starts at `from` and still ends where it ended: the
+// recorded topping drag starts at whichever strip button the hint takes.
+std::vector<Vector3> bent_to_start_at(std::vector<Vector3> path, Vector3 from) {
+    if (path.size() < 2) {
+        return path;
+    }
+    const Vector3 shift = from - path.front();
+    const float last = static_cast<float>(path.size() - 1);
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        path[i] += shift * (1 - static_cast<float>(i) / last);
+    }
+    return path;
 }
 
 } // namespace
@@ -264,16 +298,32 @@ void InputRecordReplayer::StartPlaying() {
         held && held != item && held->isDragging && held->IsRealPlayerDragging) {
         return;
     }
+    std::vector<Vector3> path = recordPositions;
+    ToppingSelector* selector = selector_carrying(item);
+    ToppingButton* topping = selector ? selector->HintTopping() : nullptr;
+    if (selector) {
+        const auto from =
+            topping ? normalised_centre(topping->object(), world().screen()) : std::nullopt;
+        if (!from) {
+            log_error("InputRecordReplayer", "no topping on the strip to show");
+            return;
+        }
+        path = bent_to_start_at(std::move(path), *from);
+    }
     isPlaying = true;
     log_info("InputRecordReplayer",
              "replaying " + phases[currentPhase].actions[currentActionInPhase].recordName);
     set_time_scale(phases[currentPhase].timeScale);
-    make_pointer(recordPositions.front());
-    item->StartDragging(false);
+    make_pointer(path.front());
+    if (selector) {
+        selector->PickTopping(topping, false);
+    } else {
+        item->StartDragging(false);
+    }
     completedTweenPhase = currentPhase;
     completedTweenAction = currentActionInPhase;
     Handle<InputRecordReplayer> self(this);
-    pathTweenId = tween::move_path(*virtualMousePointer, recordPositions, recordDuration,
+    pathTweenId = tween::move_path(*virtualMousePointer, path, recordDuration,
                                    {.ease = tween::Ease::Linear, .on_complete = [self] {
                                         if (InputRecordReplayer* r = self.get()) {
                                             r->on_path_complete();
@@ -300,11 +350,29 @@ void InputRecordReplayer::on_path_complete() {
     if (!isPlaying) {
         return;
     }
+    const bool action_exists =
+        has_phase(completedTweenPhase) &&
+        completedTweenAction < static_cast<int>(phases[completedTweenPhase].actions.size());
+    if (ToppingSelector* selector = selector_carrying(
+            action_exists
+                ? phases[completedTweenPhase].actions[completedTweenAction].draggable.get()
+                : nullptr)) {
+        // The topping lands where the hand let go; the done button, not the drag, wins the
+        // stage, so after the last topping the hand presses it.
+        selector->LetGo(true);
+        if (completedTweenAction + 1 >=
+            static_cast<int>(phases[completedTweenPhase].actions.size())) {
+            start_routine(PressDone(selector->completeButton));
+        } else {
+            start_routine(NextAction());
+        }
+        return;
+    }
     if (LevelManager* level = LevelManager::instance.get();
         level && completedTweenPhase == level->stageIndex) {
         level->CompleteGoal(completedTweenAction);
     }
-    if (has_phase(completedTweenPhase) &&
+    if (action_exists &&
         completedTweenAction < static_cast<int>(phases[completedTweenPhase].actions.size())) {
         if (Draggable* item =
                 phases[completedTweenPhase].actions[completedTweenAction].draggable.get()) {
@@ -352,7 +420,38 @@ Routine InputRecordReplayer::NextAction() {
     }
 }
 
+Routine InputRecordReplayer::PressDone(Handle<Button> done) {
+    const int phase = currentPhase;
+    co_await wait_seconds(phases[phase].sleepBetweenActions);
+    const auto to = done ? normalised_centre(done->object(), world().screen()) : std::nullopt;
+    if (!isPlaying || phase != currentPhase || !to || !virtualMousePointer) {
+        StopPlaying();
+        co_return;
+    }
+    tween::move(*virtualMousePointer, *to, kDonePressSeconds, {.ease = tween::Ease::InOutSine});
+    co_await wait_seconds(kDonePressSeconds + 0.2);
+    if (!isPlaying || phase != currentPhase) {
+        co_return;
+    }
+    if (Button* button = done.get(); button && button->is_interactable()) {
+        button->Press();
+    }
+    StopPlaying();
+}
+
 void InputRecordReplayer::StopPlaying() {
+    if (isPlaying) {
+        // A topping still carried by the hint goes back to the strip.
+        const Draggable* item =
+            has_phase(currentPhase) &&
+                    currentActionInPhase < static_cast<int>(phases[currentPhase].actions.size())
+                ? phases[currentPhase].actions[currentActionInPhase].draggable.get()
+                : nullptr;
+        if (ToppingSelector* selector = selector_carrying(item);
+            selector && selector->currentTopping) {
+            selector->LetGo(false);
+        }
+    }
     if (pathTweenId != tween::TweenHandle{}) {
         world().tweens().cancel(pathTweenId);
         pathTweenId = {};

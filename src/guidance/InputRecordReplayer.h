@@ -17,6 +17,8 @@
 
 class InputRecordReplayer : public platform::Behaviour {
 public:
+    // Game seconds the hand takes from the pizza to the done button.
+    static constexpr float kDonePressSeconds = 0.6f;
     // One hinted drag.
     struct PhaseRecordsObjects {
         std::string recordName;
@@ -99,6 +101,8 @@ private:
     void make_pointer(platform::Vector3 at);
     void on_path_complete();
     platform::Routine NextAction();
+    // After the last topping of the topping stage: the hand goes to the done button and presses it.
+    platform::Routine PressDone(platform::Handle<platform::Button> done);
     platform::Routine KnifeAnimation();
     void move_knife();
     // Where a world point is seen on the screen, as a fraction of its size.
