@@ -10,7 +10,6 @@
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/render/scene/camera.h"
-#include "platform/render/scene/sprite_renderer.h"
 #include "platform/tween/transform_tweens.h"
 
 #include <cmath>
@@ -18,6 +17,9 @@
 using namespace platform;
 
 namespace {
+
+// How far from the recorded drop the hint spreads its toppings, as a share of the screen width.
+constexpr float kToppingSpread = 0.045f;
 
 // The camera the level is seen through.
 Camera* level_camera(World& world) {
@@ -45,18 +47,33 @@ std::optional<Vector3> normalised_centre(const Object& element, const Screen& sc
                    (r.y + r.height / 2) / static_cast<float>(screen.height), 0);
 }
 
-// The recorded path bent so that it starts at `from` and still ends where it ended: the
-// recorded topping drag starts at whichever strip button the hint takes.
-std::vector<Vector3> bent_to_start_at(std::vector<Vector3> path, Vector3 from) {
+// The recorded path bent so that it starts at `from` and ends at `to`, blending from one shift
+// to the other along the way: the recorded topping drag starts at whichever strip button the
+// hint takes and ends on a free spot of the pizza.
+std::vector<Vector3> bent_between(std::vector<Vector3> path, Vector3 from, Vector3 to) {
     if (path.size() < 2) {
         return path;
     }
-    const Vector3 shift = from - path.front();
+    const Vector3 start_shift = from - path.front();
+    const Vector3 end_shift = to - path.back();
     const float last = static_cast<float>(path.size() - 1);
     for (std::size_t i = 0; i < path.size(); ++i) {
-        path[i] += shift * (1 - static_cast<float>(i) / last);
+        const float t = static_cast<float>(i) / last;
+        path[i] += start_shift * (1 - t) + end_shift * t;
     }
     return path;
+}
+
+// Where the hint's `k`-th topping lands, near the recorded drop: the first on it, the next ones
+// around it, turning by the golden angle so none covers another.
+Vector3 drop_spot(Vector3 recorded, int k, const Screen& screen) {
+    if (k <= 0 || screen.width <= 0 || screen.height <= 0) {
+        return recorded;
+    }
+    const float angle = 2.4f * static_cast<float>(k);
+    const float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
+    return recorded +
+           Vector3(kToppingSpread * std::cos(angle), kToppingSpread * aspect * std::sin(angle), 0);
 }
 
 } // namespace
@@ -128,6 +145,9 @@ void InputRecordReplayer::OnDestroy() {
     }
     if (Transform* pointer = virtualMousePointer.get()) {
         world().destroy(pointer->object());
+    }
+    if (Object* canvas = handCanvas_.get()) {
+        world().destroy(*canvas);
     }
 }
 
@@ -308,7 +328,8 @@ void InputRecordReplayer::StartPlaying() {
             log_error("InputRecordReplayer", "no topping on the strip to show");
             return;
         }
-        path = bent_to_start_at(std::move(path), *from);
+        const Vector3 to = drop_spot(path.back(), currentActionInPhase, world().screen());
+        path = bent_between(std::move(path), *from, to);
     }
     isPlaying = true;
     log_info("InputRecordReplayer",
@@ -335,14 +356,31 @@ void InputRecordReplayer::make_pointer(Vector3 at) {
     if (!virtualMousePointer) {
         Object& pointer = world().create_object("VirtualMousePointer");
         virtualMousePointer = &pointer.transform();
-        Object& hand = world().create_object("Hand", &pointer);
-        auto* sprite = hand.add_component<SpriteRenderer>();
-        sprite->sprite = pointerSprite;
-        sprite->sortingLayerName = "Front";
-        sprite->sortingOrder = 100;
-        sprite->pivot = {0.26f, 0.95f};
+        // The hand is drawn on a canvas of its own above the game's, so it shows over the
+        // buttons it reaches for (the topping strip, the done button) as well as the scene.
+        Object& canvas = world().create_object("HintHand");
+        canvas.add_component<Canvas>()->sortingOrder = kHandCanvasOrder;
+        canvas.add_component<RectTransform>();
+        Object& hand = world().create_object("Hand", &canvas);
+        auto* rect = hand.add_component<RectTransform>();
+        rect->anchorMin = rect->anchorMax = {0, 0};
+        rect->pivot = {0.26f, 0.95f};
+        rect->sizeDelta = {140, 192};
+        auto* image = hand.add_component<Image>();
+        image->sprite = pointerSprite;
+        image->raycastTarget = false;
+        Handle<InputRecordReplayer> self(this);
+        hand.add_component<FollowPointer>()->pointerSource = [self]() -> std::optional<Vector2> {
+            const InputRecordReplayer* r = self.get();
+            const auto at = r ? r->GetMousePosition() : std::nullopt;
+            return at ? std::optional<Vector2>(Vector2(at->x, at->y)) : std::nullopt;
+        };
+        handCanvas_ = &canvas;
     }
     virtualMousePointer->set_position(at);
+    if (Object* canvas = handCanvas_.get()) {
+        canvas->set_active(true);
+    }
 }
 
 void InputRecordReplayer::on_path_complete() {
@@ -357,15 +395,7 @@ void InputRecordReplayer::on_path_complete() {
             action_exists
                 ? phases[completedTweenPhase].actions[completedTweenAction].draggable.get()
                 : nullptr)) {
-        // The topping lands where the hand let go; the done button, not the drag, wins the
-        // stage, so after the last topping the hand presses it.
-        selector->LetGo(true);
-        if (completedTweenAction + 1 >=
-            static_cast<int>(phases[completedTweenPhase].actions.size())) {
-            start_routine(PressDone(selector->completeButton));
-        } else {
-            start_routine(NextAction());
-        }
+        start_routine(DropTopping(*selector));
         return;
     }
     if (LevelManager* level = LevelManager::instance.get();
@@ -420,6 +450,25 @@ Routine InputRecordReplayer::NextAction() {
     }
 }
 
+Routine InputRecordReplayer::DropTopping(ToppingSelector& toppings) {
+    Handle<ToppingSelector> selector(&toppings);
+    const int phase = completedTweenPhase;
+    const int action = completedTweenAction;
+    // The hand rests a moment so the carrier, which trails the pointer, is over the pizza too.
+    co_await wait_seconds(kToppingRestSeconds);
+    if (!isPlaying || phase != currentPhase || !selector) {
+        co_return;
+    }
+    // The topping lands where the hand let go; the done button, not the drag, wins the stage,
+    // so after the last topping the hand presses it.
+    selector->LetGo(true);
+    if (action + 1 >= static_cast<int>(phases[phase].actions.size())) {
+        start_routine(PressDone(selector->completeButton));
+    } else {
+        start_routine(NextAction());
+    }
+}
+
 Routine InputRecordReplayer::PressDone(Handle<Button> done) {
     const int phase = currentPhase;
     co_await wait_seconds(phases[phase].sleepBetweenActions);
@@ -433,10 +482,16 @@ Routine InputRecordReplayer::PressDone(Handle<Button> done) {
     if (!isPlaying || phase != currentPhase) {
         co_return;
     }
-    if (Button* button = done.get(); button && button->is_interactable()) {
+    Button* button = done.get();
+    const bool pressed = button && button->is_interactable();
+    if (pressed) {
         button->Press();
     }
     StopPlaying();
+    // The stage is won: no hint to offer while it ends.
+    if (pressed) {
+        Unlock(false);
+    }
 }
 
 void InputRecordReplayer::StopPlaying() {
@@ -525,25 +580,8 @@ void InputRecordReplayer::Update() {
     if (isPlaying && input.pointer_pressed() && !input.is_pointer_over_ui()) {
         StopPlaying();
     }
-    // The hand is drawn where the pointer is, on the plane of the item it carries.
-    Transform* pointer = virtualMousePointer.get();
-    if (!pointer || pointer->child_count() == 0) {
-        return;
-    }
-    Transform& hand = pointer->child(0);
-    hand.object().set_active(isPlaying);
-    const Camera* camera = level_camera(world());
-    const auto screen = GetMousePosition();
-    if (!camera || !screen || !isPlaying) {
-        return;
-    }
-    const Ray ray = camera->screen_point_to_ray(Vector2(screen->x, screen->y));
-    if (std::abs(ray.direction.z) < 1e-6f) {
-        return;
-    }
-    const float distance = (0 - ray.origin.z) / ray.direction.z;
-    if (distance > 0) {
-        hand.set_position(ray.point_at(distance) + Vector3(0, 0, -1));
+    if (Object* canvas = handCanvas_.get(); canvas && canvas->active_self() != isPlaying) {
+        canvas->set_active(isPlaying);
     }
 }
 

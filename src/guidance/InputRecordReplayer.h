@@ -15,10 +15,16 @@
 #include <string>
 #include <vector>
 
+class ToppingSelector;
+
 class InputRecordReplayer : public platform::Behaviour {
 public:
     // Game seconds the hand takes from the pizza to the done button.
     static constexpr float kDonePressSeconds = 0.6f;
+    // Game seconds the hand rests over the pizza before it lets a topping go.
+    static constexpr float kToppingRestSeconds = 0.3f;
+    // Drawing order of the hand's canvas: above the game's canvases.
+    static constexpr int kHandCanvasOrder = 150;
     // One hinted drag.
     struct PhaseRecordsObjects {
         std::string recordName;
@@ -101,8 +107,13 @@ private:
     void make_pointer(platform::Vector3 at);
     void on_path_complete();
     platform::Routine NextAction();
+    // The end of a topping drag: the topping is let go over the pizza, then the next one comes
+    // or the done button is pressed.
+    platform::Routine DropTopping(ToppingSelector& toppings);
     // After the last topping of the topping stage: the hand goes to the done button and presses it.
     platform::Routine PressDone(platform::Handle<platform::Button> done);
+    // The canvas the hand is drawn on, made with the pointer.
+    platform::Handle<platform::Object> handCanvas_;
     platform::Routine KnifeAnimation();
     void move_knife();
     // Where a world point is seen on the screen, as a fraction of its size.

@@ -183,6 +183,7 @@ bool ToppingSelector::PickTopping(ToppingButton* toppingButton, bool isRealPlaye
     }
     set_pizza_trigger(true);
     Carry(sprite, toppingButton->GetCookedTopping(), *toppingButton);
+    carriedByHint_ = !isRealPlayer;
     if (Draggable* carrier = toppingDraggable.get()) {
         carrier->StartDragging(isRealPlayer);
     }
@@ -242,7 +243,8 @@ float ToppingSelector::GetCanvasScrollFactor() const {
 
 void ToppingSelector::Update() {
     const Input& input = world().system<Input>();
-    if (!input.get_button_up("Fire1") || !currentTopping) {
+    // A topping the hint carries is let go by the hint, not by a release of the real pointer.
+    if (!input.get_button_up("Fire1") || !currentTopping || carriedByHint_) {
         return;
     }
     const Vector2 pointer = input.pointer_position();
@@ -282,6 +284,14 @@ bool ToppingSelector::IsOnStrip(const ToppingButton& button) const {
 }
 
 ToppingButton* ToppingSelector::HintTopping() {
+    ToppingButton* next = NextHintTopping();
+    if (next) {
+        ++hintPicks_;
+    }
+    return next;
+}
+
+ToppingButton* ToppingSelector::NextHintTopping() const {
     if (completed_) {
         return nullptr;
     }
@@ -299,7 +309,7 @@ ToppingButton* ToppingSelector::HintTopping() {
     if (choice.empty()) {
         return nullptr;
     }
-    return choice[static_cast<std::size_t>(hintPicks_++) % choice.size()];
+    return choice[static_cast<std::size_t>(hintPicks_) % choice.size()];
 }
 
 void ToppingSelector::Drop() {
@@ -376,6 +386,7 @@ bool ToppingSelector::IsWanted(const ToppingButton& button) const {
 
 void ToppingSelector::Clear() {
     pickedFrom_.reset();
+    carriedByHint_ = false;
     UnlockLockScrolling(true);
     ShowImage(false);
     if (ToppingArea* marked = toppingArea.get()) {

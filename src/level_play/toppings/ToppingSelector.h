@@ -92,6 +92,8 @@ public:
     // The topping a hint shows next: one the order card asks for, on the visible part of the
     // strip, the next wanted one each time. Null without buttons or once the stage is complete.
     ToppingButton* HintTopping();
+    // The topping the next hint will show, without taking it (the idle highlight nudges it).
+    ToppingButton* NextHintTopping() const;
     // Lets the strip scroll, or stops it, when ScrollView is set.
     void UnlockLockScrolling(bool unlock);
     // The scale factor of the canvas the selector sits on (1 without a canvas).
@@ -124,6 +126,8 @@ private:
     bool completed_ = false;
     // Toppings the hints have picked so far; the next hint picks the next wanted one.
     int hintPicks_ = 0;
+    // The carried topping is the hint's.
+    bool carriedByHint_ = false;
     // Where the carried topping lay before it was picked up again, and where the pointer was.
     std::optional<platform::Vector3> pickedFrom_;
     platform::Vector2 pickedPointer_{0, 0};
