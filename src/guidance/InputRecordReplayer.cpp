@@ -545,7 +545,9 @@ void InputRecordReplayer::SetDraggableObjectAsFinished(const Object& obj) {
 }
 
 void InputRecordReplayer::StopRunningReplay() {
-    if (InputRecordReplayer* replayer = instance.get(); replayer && replayer->isPlaying) {
+    // A cut vegetable does not end the knife's show while others wait for it.
+    if (InputRecordReplayer* replayer = instance.get();
+        replayer && replayer->isPlaying && !replayer->knife_has_work()) {
         replayer->StopPlaying();
     }
 }
@@ -585,49 +587,66 @@ void InputRecordReplayer::Update() {
     }
 }
 
-void InputRecordReplayer::move_knife() {
-    Transform* target = knifeTargetA.get();
-    Transform* pointer = virtualMousePointer.get();
-    if (!target || !pointer) {
-        return;
+std::vector<TriggerProgress*> InputRecordReplayer::uncut_meters() const {
+    std::vector<TriggerProgress*> left;
+    for (TriggerProgress* meter :
+         {cuttable1.get(), cuttable2.get(), cuttable3.get(), cuttable4.get()}) {
+        if (meter && !meter->isFinished) {
+            left.push_back(meter);
+        }
     }
-    // The knife follows the pointer like any replayed drag; the pointer goes to the target.
-    const Vector3 to = normalised_screen_point(target->position());
-    Handle<InputRecordReplayer> self(this);
-    tween::move(*pointer, to, 1,
-                {.ease = tween::Ease::InOutSine, .on_complete = [self] {
-                     InputRecordReplayer* r = self.get();
-                     if (r && r->IsKnifePhase()) {
-                         r->start_routine([](Handle<InputRecordReplayer> h) -> Routine {
-                             co_await wait_real_seconds(1.2);
-                             if (InputRecordReplayer* again = h.get();
-                                 again && again->IsKnifePhase()) {
-                                 again->move_knife();
-                             }
-                         }(self));
-                     }
-                 }});
+    return left;
+}
+
+bool InputRecordReplayer::knife_has_work() const {
+    return knifeCutting_ && !uncut_meters().empty();
 }
 
 Routine InputRecordReplayer::KnifeAnimation() {
     isPlaying = true;
     isFinished = false;
-    Draggable* knife = knifeDraggable.get();
-    if (knife) {
+    knifeCutting_ = true;
+    log_info("InputRecordReplayer", "replaying the knife");
+    const Transform* target = knifeTargetA.get();
+    if (Draggable* knife = knifeDraggable.get()) {
         make_pointer(normalised_screen_point(knife->transform().position()));
         knife->StartDragging(false);
     }
-    move_knife();
-    co_await wait_seconds(0.3);
-    float countdown = 10;
-    while (countdown > 0 && IsKnifePhase()) {
-        countdown -= world().time().delta();
-        co_await wait_seconds(0.15);
-        for (TriggerProgress* meter :
-             {cuttable1.get(), cuttable2.get(), cuttable3.get(), cuttable4.get()}) {
-            if (meter && meter->object().active_in_hierarchy()) {
+    // The knife is carried to the cutting point on the board.
+    const Vector3 board = target ? normalised_screen_point(target->position()) : Vector3(0);
+    if (virtualMousePointer && target) {
+        tween::move(*virtualMousePointer, board, 1, {.ease = tween::Ease::InOutSine});
+    }
+    co_await wait_seconds(1.3);
+    // Then it saws over the board, and each stroke cuts the vegetable lying there. The other
+    // vegetables wait beside the board for their turn, uncut; the board brings them one by one.
+    float countdown = kKnifeSeconds;
+    int stroke = 0;
+    while (countdown > 0 && isPlaying && IsKnifePhase() && !uncut_meters().empty()) {
+        countdown -= kKnifeStrokeSeconds;
+        if (virtualMousePointer && target) {
+            const float side = stroke++ % 2 == 0 ? 1.0f : -1.0f;
+            tween::move(*virtualMousePointer, board + Vector3(side * kKnifeStroke, 0, 0),
+                        kKnifeStrokeSeconds, {.ease = tween::Ease::InOutSine});
+        }
+        co_await wait_seconds(kKnifeStrokeSeconds);
+        if (!isPlaying || !IsKnifePhase()) {
+            break;
+        }
+        for (TriggerProgress* meter : uncut_meters()) {
+            const bool on_board = !target || glm::distance(meter->transform().position(),
+                                                           target->position()) < kOnBoard;
+            if (on_board && meter->object().active_in_hierarchy()) {
                 meter->isProgressing = true;
             }
+        }
+    }
+    knifeCutting_ = false;
+    if (isPlaying) {
+        StopPlaying();
+        // Everything is cut and the stage ends: no hint to offer meanwhile.
+        if (uncut_meters().empty()) {
+            Unlock(false);
         }
     }
 }
