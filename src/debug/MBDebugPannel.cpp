@@ -99,10 +99,13 @@ void show_copyable(const Transform& view, const char* name, const std::string& t
 } // namespace
 
 void MBDUserIDS::OnEnable() {
-    show_copyable(transform(), "$UserID",
-                  Common::UserID::Instance ? Common::UserID::GetUserIDFV() : std::string());
+    const std::string id = Common::UserID::Instance ? Common::UserID::GetUserIDFV() : "";
+    show_copyable(transform(), "$UserID", id);
     show_copyable(transform(), "$GITCommit", Common::_generatedData::GitCommit);
     show_copyable(transform(), "$Version", Common::_generatedData::VersionName);
+    log_info(kModule, "identity: device " + (id.empty() ? std::string("unknown") : id) +
+                          ", revision " + Common::_generatedData::GitCommit + ", version " +
+                          Common::_generatedData::VersionName);
 }
 
 } // namespace Nuvo
