@@ -1,8 +1,11 @@
 #include "common/_generatedData.h"
+#include "debug/DebugPanelOpener.h"
 #include "debug/MBDebugPannel.h"
 #include "debug/MBFPS.h"
 #include "debug/QMDebugger.h"
 #include "platform/engine/log.h"
+#include "platform/engine/settings.h"
+#include "platform/input/input.h"
 #include "platform/os/clipboard.h"
 #include "test_world.h"
 
@@ -199,6 +202,71 @@ TEST_F(DebugPanelTest, AMissingTemplateIsNamedAndNothingIsMade) {
     EXPECT_FALSE(Nuvo::MBDebugPannel::Instance);
     ASSERT_FALSE(log.errors.empty());
     EXPECT_NE(log.errors.front().find("DebugPannel"), std::string::npos) << log.errors.front();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DebugPanelTest, SixTapsInTheTopCornersOpenThePanelAndStrayTapsDoNot) {
+    write_panel();
+    world->screen() = {1000, 500};
+    world->create_object("Opener").add_component<DebugPanelOpener>();
+    world.frames(1);
+    const Vector2 left{20, 480}, right{980, 480}, middle{500, 250};
+    // Taps with the seconds waited before each.
+    const struct {
+        const char* what;
+        std::vector<std::pair<Vector2, double>> taps;
+        bool opens;
+    } cases[] = {
+        {"left, right three times over",
+         {{left, 0}, {right, 0.3}, {left, 0.3}, {right, 0.3}, {left, 0.3}, {right, 0.3}},
+         true},
+        {"a tap elsewhere in between",
+         {{left, 0}, {right, 0.3}, {middle, 0.3}, {left, 0.3}, {right, 0.3}, {left, 0.3}},
+         false},
+        {"too slow",
+         {{left, 0}, {right, 0.3}, {left, 1.5}, {right, 0.3}, {left, 0.3}, {right, 0.3}},
+         false},
+        {"two lefts start again",
+         {{left, 0},
+          {left, 0.3},
+          {right, 0.3},
+          {left, 0.3},
+          {right, 0.3},
+          {left, 0.3},
+          {right, 0.3}},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (Nuvo::MBDebugPannel::Instance) {
+            Nuvo::MBDebugPannel::Instance->Close();
+        }
+        world.frames(70);
+        for (const auto& [at, wait] : c.taps) {
+            world.frames(static_cast<int>(wait * 10));
+            world->system<Input>().inject_pointer_move(at);
+            world->system<Input>().inject_pointer_down();
+            world.frames(1);
+            world->system<Input>().inject_pointer_up();
+            world.frames(1);
+        }
+        const bool shown =
+            Nuvo::MBDebugPannel::Instance && Nuvo::MBDebugPannel::Instance->object().active_self();
+        EXPECT_EQ(shown, c.opens);
+    }
+}
+
+TEST_F(DebugPanelTest, TheSettingOpensThePanelAtStart) {
+    write_panel();
+    settings().set("debug.panel", true);
+    world->create_object("Opener").add_component<DebugPanelOpener>();
+    world.frames(2);
+    settings().remove("debug.panel");
+    ASSERT_TRUE(Nuvo::MBDebugPannel::Instance);
+    EXPECT_TRUE(Nuvo::MBDebugPannel::Instance->object().active_self());
 }
 
 } // namespace
