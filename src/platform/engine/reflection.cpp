@@ -1,5 +1,6 @@
 #include "platform/engine/reflection.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform {
@@ -33,6 +34,17 @@ std::string LoadContext::where() const {
 void LoadContext::fail(std::string_view what) const {
     const std::string path = where();
     throw DataError(file_ + ": " + (path.empty() ? "" : path + ": ") + std::string(what));
+}
+
+std::size_t entry_index(const std::string& key, std::size_t size, LoadContext& ctx) {
+    const bool digits =
+        !key.empty() && key.size() < 10 &&
+        std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const std::size_t index = digits ? std::stoul(key) : size;
+    if (index >= size) {
+        ctx.fail("'" + key + "' is no entry of the list (it has " + std::to_string(size) + ")");
+    }
+    return index;
 }
 
 void LoadContext::defer(std::string id, std::function<std::string(Object&)> bind) {

@@ -72,6 +72,10 @@ private:
     std::vector<Pending> pending_;
 };
 
+// The entry of a list of `size` entries that `key` (a whole number, such as "2") names;
+// fails naming the key when it is no index of the list.
+std::size_t entry_index(const std::string& key, std::size_t size, LoadContext& ctx);
+
 // Maps originals to copies while a tree is instantiated.
 class RemapContext {
 public:
@@ -384,6 +388,17 @@ template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 template <class T> struct Codec<std::vector<T>> {
     static void read(const Json& j, std::vector<T>& v, LoadContext& ctx) {
+        if (j.is_object()) {
+            // {"2": value}: changes single entries in place; how an override on a template
+            // copy renames one stage without repeating the whole list.
+            for (const auto& [key, value] : j.items()) {
+                const std::size_t i = entry_index(key, v.size(), ctx);
+                ctx.push(index_part(i));
+                Codec<T>::read(value, v[i], ctx);
+                ctx.pop();
+            }
+            return;
+        }
         if (!j.is_array()) {
             ctx.fail("expected a list");
         }

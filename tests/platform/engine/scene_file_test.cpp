@@ -138,6 +138,25 @@ std::string deeply_nested_children(int depth) {
 }
 const std::string kDeepScene = deeply_nested_children(100000);
 
+// A template whose probe lists its two hooks.
+constexpr const char* kRack = R"({"objects": [{"id": "rack", "name": "Rack",
+    "components": [{"type": "TestProbe", "points": [{"ref": "rack/A"}, {"ref": "rack/B"}]}],
+    "children": [{"name": "A"}, {"name": "B"}]}]})";
+
+TEST(SceneFileOverrides, AnEntryOfAListChangesAloneAndTheOthersKeepTheTemplatesValues) {
+    TestWorld world;
+    world.assets.write("resources/templates/rack.json", kRack);
+    world.assets.write("scenes/A.json", R"({"objects": [{"template": "templates/rack", "id": "rack",
+        "set": {"": {"TestProbe": {"points": {"1": {"ref": "rack/A"}}}}}}]})");
+    world->open_scene(0);
+    const Object* rack = world->find_object("Rack");
+    ASSERT_NE(rack, nullptr);
+    const auto& points = rack->get_component<TestProbe>()->points;
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].get(), rack->transform().find("A"));
+    EXPECT_EQ(points[1].get(), rack->transform().find("A"));
+}
+
 class BrokenSceneTest : public testing::TestWithParam<BrokenFile> {
 protected:
     void SetUp() override {
@@ -153,6 +172,7 @@ protected:
         world.assets.write("resources/templates/cup.json",
                            R"({"objects": [{"name": "Cup", "children": [{"name": "Handle"}]}]})");
         world.assets.write("resources/templates/broken.json", R"({"objects": [{"name": )");
+        world.assets.write("resources/templates/rack.json", kRack);
         world.assets.write("scenes/A.json", R"({"objects": [{"name": "Before"}]})");
         world->open_scene(0);
         world.assets.write("scenes/B.json", GetParam().scene);
@@ -245,6 +265,23 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"OverrideOfAMissingChild",
                    R"({"objects": [{"template": "templates/cup", "set": {"Lid": {}}}]})",
                    "the template has no child 'Lid'"},
+        BrokenFile{"OverrideOfAFieldTheComponentLacks",
+                   R"({"objects": [{"template": "templates/rack",
+                       "set": {"": {"TestProbe": {"colour": 1}}}}]})",
+                   "scenes/B.json: objects[0](Rack).set[].TestProbe.colour: unknown field of "
+                   "TestProbe"},
+        BrokenFile{
+            "OverrideOfAComponentTheObjectLacks",
+            R"({"objects": [{"template": "templates/rack", "set": {"A": {"TestProbe": {}}}}]})",
+            "objects[0](Rack).set[A].TestProbe: no such component on 'A'"},
+        BrokenFile{"OverrideOfAListEntryBeyondTheEnd",
+                   R"({"objects": [{"template": "templates/rack",
+                       "set": {"": {"TestProbe": {"points": {"2": null}}}}}]})",
+                   "TestProbe.points: '2' is no entry of the list (it has 2)"},
+        BrokenFile{"OverrideOfAListEntryByName",
+                   R"({"objects": [{"template": "templates/rack",
+                       "set": {"": {"TestProbe": {"points": {"first": null}}}}}]})",
+                   "TestProbe.points: 'first' is no entry of the list (it has 2)"},
         BrokenFile{"ReferenceToAMissingChildOfAnInstance",
                    R"({"objects": [{"template": "templates/cup", "id": "cup"},
                                    {"components": [{"type": "TestProbe", "other": {"ref": "cup/Lid"}}]}]})",
