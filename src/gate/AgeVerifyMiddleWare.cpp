@@ -2,6 +2,7 @@
 
 #include "common/KeepFirstInstance.h"
 #include "common/RandomSource.h"
+#include "debug/MBDebugPannel.h"
 #include "game_flow/VoiceOverPlayer.h"
 #include "gate/UtcClock.h"
 #include "platform/engine/log.h"
@@ -170,8 +171,8 @@ void AgeVerifyMiddleWare::VerifyNumber() {
         return;
     }
     if (value == dev_code("gate.devCode2", 7350) && _testVerify) {
-        // The debug panel is opened from here once the game has one.
-        log_info(kModule, "developer code entered: debug panel requested");
+        log_info(kModule, "developer codes entered: debug panel");
+        Nuvo::MBDebugPannel::Show(world());
     }
     if (!Accepts(value)) {
         WrongAnswer();

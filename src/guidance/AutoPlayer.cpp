@@ -95,6 +95,8 @@ void AutoPlayer::Update() {
     } else if (!offered && waited_ >= stageWithoutHintDelay) {
         // Nothing to show for this stage (or its hint cannot be played): it is done for the viewer.
         waited_ = 0;
+        log_info("AutoPlayer", "stage " + std::to_string(level->stageIndex) +
+                                   " has no hint to show: finished for the viewer");
         level->CompleteCurrentStage();
     }
 }

@@ -5,6 +5,8 @@
 #include "game_flow/CharacterAnimator.h"
 #include "game_flow/MainCamera.h"
 #include "guidance/InputRecordReplayer.h"
+#include "level_play/toppings/ToppingButton.h"
+#include "level_play/toppings/ToppingSelector.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/render/scene/camera.h"
@@ -89,6 +91,13 @@ void HintManager::Update() {
 void HintManager::Nudge() {
     if (Draggable* item = HighlightedObject.get()) {
         item->PlayHintAnimation();
+        // The topping stage's carrier is invisible: the topping to take bounces on the strip.
+        if (const ToppingSelector* toppings = ToppingSelector::instance.get();
+            toppings && toppings->toppingDraggable.get() == item) {
+            if (ToppingButton* button = toppings->NextHintTopping()) {
+                button->PlayAnimation("Bounce");
+            }
+        }
     }
     if (CharacterAnimator* character = CharacterAnimator::instance.get()) {
         character->PlayHintAnimation();

@@ -4,11 +4,12 @@
 #include "game_flow/MainCamera.h"
 #include "game_flow/ThemeManager.h"
 #include "level_play/stages/LevelManager.h"
+#include "level_play/toppings/ToppingButton.h"
+#include "level_play/toppings/ToppingSelector.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/render/scene/camera.h"
-#include "platform/render/scene/sprite_renderer.h"
 #include "platform/tween/transform_tweens.h"
 
 #include <cmath>
@@ -17,12 +18,62 @@ using namespace platform;
 
 namespace {
 
+// How far from the recorded drop the hint spreads its toppings, as a share of the screen width.
+constexpr float kToppingSpread = 0.045f;
+
 // The camera the level is seen through.
 Camera* level_camera(World& world) {
     if (MainCamera* main = MainCamera::instance.get(); main && main->GetCamera()) {
         return main->GetCamera();
     }
     return Camera::main(world);
+}
+
+// The topping stage's selector when `item` is its carrier: a drag of it takes a topping from
+// the strip, and the done button ends the stage.
+ToppingSelector* selector_carrying(const Draggable* item) {
+    ToppingSelector* selector = ToppingSelector::instance.get();
+    return selector && item && selector->toppingDraggable.get() == item ? selector : nullptr;
+}
+
+// The centre of a user-interface element as a fraction of the screen, or none.
+std::optional<Vector3> normalised_centre(const Object& element, const Screen& screen) {
+    const auto* rect = element.get_component<RectTransform>();
+    if (!rect || screen.width <= 0 || screen.height <= 0) {
+        return std::nullopt;
+    }
+    const ui::Rect r = rect->rect();
+    return Vector3((r.x + r.width / 2) / static_cast<float>(screen.width),
+                   (r.y + r.height / 2) / static_cast<float>(screen.height), 0);
+}
+
+// The recorded path bent so that it starts at `from` and ends at `to`, blending from one shift
+// to the other along the way: the recorded topping drag starts at whichever strip button the
+// hint takes and ends on a free spot of the pizza.
+std::vector<Vector3> bent_between(std::vector<Vector3> path, Vector3 from, Vector3 to) {
+    if (path.size() < 2) {
+        return path;
+    }
+    const Vector3 start_shift = from - path.front();
+    const Vector3 end_shift = to - path.back();
+    const float last = static_cast<float>(path.size() - 1);
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const float t = static_cast<float>(i) / last;
+        path[i] += start_shift * (1 - t) + end_shift * t;
+    }
+    return path;
+}
+
+// Where the hint's `k`-th topping lands, near the recorded drop: the first on it, the next ones
+// around it, turning by the golden angle so none covers another.
+Vector3 drop_spot(Vector3 recorded, int k, const Screen& screen) {
+    if (k <= 0 || screen.width <= 0 || screen.height <= 0) {
+        return recorded;
+    }
+    const float angle = 2.4f * static_cast<float>(k);
+    const float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
+    return recorded +
+           Vector3(kToppingSpread * std::cos(angle), kToppingSpread * aspect * std::sin(angle), 0);
 }
 
 } // namespace
@@ -94,6 +145,9 @@ void InputRecordReplayer::OnDestroy() {
     }
     if (Transform* pointer = virtualMousePointer.get()) {
         world().destroy(pointer->object());
+    }
+    if (Object* canvas = handCanvas_.get()) {
+        world().destroy(*canvas);
     }
 }
 
@@ -264,16 +318,33 @@ void InputRecordReplayer::StartPlaying() {
         held && held != item && held->isDragging && held->IsRealPlayerDragging) {
         return;
     }
+    std::vector<Vector3> path = recordPositions;
+    ToppingSelector* selector = selector_carrying(item);
+    ToppingButton* topping = selector ? selector->HintTopping() : nullptr;
+    if (selector) {
+        const auto from =
+            topping ? normalised_centre(topping->object(), world().screen()) : std::nullopt;
+        if (!from) {
+            log_error("InputRecordReplayer", "no topping on the strip to show");
+            return;
+        }
+        const Vector3 to = drop_spot(path.back(), currentActionInPhase, world().screen());
+        path = bent_between(std::move(path), *from, to);
+    }
     isPlaying = true;
     log_info("InputRecordReplayer",
              "replaying " + phases[currentPhase].actions[currentActionInPhase].recordName);
     set_time_scale(phases[currentPhase].timeScale);
-    make_pointer(recordPositions.front());
-    item->StartDragging(false);
+    make_pointer(path.front());
+    if (selector) {
+        selector->PickTopping(topping, false);
+    } else {
+        item->StartDragging(false);
+    }
     completedTweenPhase = currentPhase;
     completedTweenAction = currentActionInPhase;
     Handle<InputRecordReplayer> self(this);
-    pathTweenId = tween::move_path(*virtualMousePointer, recordPositions, recordDuration,
+    pathTweenId = tween::move_path(*virtualMousePointer, path, recordDuration,
                                    {.ease = tween::Ease::Linear, .on_complete = [self] {
                                         if (InputRecordReplayer* r = self.get()) {
                                             r->on_path_complete();
@@ -285,14 +356,31 @@ void InputRecordReplayer::make_pointer(Vector3 at) {
     if (!virtualMousePointer) {
         Object& pointer = world().create_object("VirtualMousePointer");
         virtualMousePointer = &pointer.transform();
-        Object& hand = world().create_object("Hand", &pointer);
-        auto* sprite = hand.add_component<SpriteRenderer>();
-        sprite->sprite = pointerSprite;
-        sprite->sortingLayerName = "Front";
-        sprite->sortingOrder = 100;
-        sprite->pivot = {0.26f, 0.95f};
+        // The hand is drawn on a canvas of its own above the game's, so it shows over the
+        // buttons it reaches for (the topping strip, the done button) as well as the scene.
+        Object& canvas = world().create_object("HintHand");
+        canvas.add_component<Canvas>()->sortingOrder = kHandCanvasOrder;
+        canvas.add_component<RectTransform>();
+        Object& hand = world().create_object("Hand", &canvas);
+        auto* rect = hand.add_component<RectTransform>();
+        rect->anchorMin = rect->anchorMax = {0, 0};
+        rect->pivot = {0.26f, 0.95f};
+        rect->sizeDelta = {140, 192};
+        auto* image = hand.add_component<Image>();
+        image->sprite = pointerSprite;
+        image->raycastTarget = false;
+        Handle<InputRecordReplayer> self(this);
+        hand.add_component<FollowPointer>()->pointerSource = [self]() -> std::optional<Vector2> {
+            const InputRecordReplayer* r = self.get();
+            const auto at = r ? r->GetMousePosition() : std::nullopt;
+            return at ? std::optional<Vector2>(Vector2(at->x, at->y)) : std::nullopt;
+        };
+        handCanvas_ = &canvas;
     }
     virtualMousePointer->set_position(at);
+    if (Object* canvas = handCanvas_.get()) {
+        canvas->set_active(true);
+    }
 }
 
 void InputRecordReplayer::on_path_complete() {
@@ -300,11 +388,21 @@ void InputRecordReplayer::on_path_complete() {
     if (!isPlaying) {
         return;
     }
+    const bool action_exists =
+        has_phase(completedTweenPhase) &&
+        completedTweenAction < static_cast<int>(phases[completedTweenPhase].actions.size());
+    if (ToppingSelector* selector = selector_carrying(
+            action_exists
+                ? phases[completedTweenPhase].actions[completedTweenAction].draggable.get()
+                : nullptr)) {
+        start_routine(DropTopping(*selector));
+        return;
+    }
     if (LevelManager* level = LevelManager::instance.get();
         level && completedTweenPhase == level->stageIndex) {
         level->CompleteGoal(completedTweenAction);
     }
-    if (has_phase(completedTweenPhase) &&
+    if (action_exists &&
         completedTweenAction < static_cast<int>(phases[completedTweenPhase].actions.size())) {
         if (Draggable* item =
                 phases[completedTweenPhase].actions[completedTweenAction].draggable.get()) {
@@ -352,7 +450,63 @@ Routine InputRecordReplayer::NextAction() {
     }
 }
 
+Routine InputRecordReplayer::DropTopping(ToppingSelector& toppings) {
+    Handle<ToppingSelector> selector(&toppings);
+    const int phase = completedTweenPhase;
+    const int action = completedTweenAction;
+    // The hand rests a moment so the carrier, which trails the pointer, is over the pizza too.
+    co_await wait_seconds(kToppingRestSeconds);
+    if (!isPlaying || phase != currentPhase || !selector) {
+        co_return;
+    }
+    // The topping lands where the hand let go; the done button, not the drag, wins the stage,
+    // so after the last topping the hand presses it.
+    selector->LetGo(true);
+    if (action + 1 >= static_cast<int>(phases[phase].actions.size())) {
+        start_routine(PressDone(selector->completeButton));
+    } else {
+        start_routine(NextAction());
+    }
+}
+
+Routine InputRecordReplayer::PressDone(Handle<Button> done) {
+    const int phase = currentPhase;
+    co_await wait_seconds(phases[phase].sleepBetweenActions);
+    const auto to = done ? normalised_centre(done->object(), world().screen()) : std::nullopt;
+    if (!isPlaying || phase != currentPhase || !to || !virtualMousePointer) {
+        StopPlaying();
+        co_return;
+    }
+    tween::move(*virtualMousePointer, *to, kDonePressSeconds, {.ease = tween::Ease::InOutSine});
+    co_await wait_seconds(kDonePressSeconds + 0.2);
+    if (!isPlaying || phase != currentPhase) {
+        co_return;
+    }
+    Button* button = done.get();
+    const bool pressed = button && button->is_interactable();
+    if (pressed) {
+        button->Press();
+    }
+    StopPlaying();
+    // The stage is won: no hint to offer while it ends.
+    if (pressed) {
+        Unlock(false);
+    }
+}
+
 void InputRecordReplayer::StopPlaying() {
+    if (isPlaying) {
+        // A topping still carried by the hint goes back to the strip.
+        const Draggable* item =
+            has_phase(currentPhase) &&
+                    currentActionInPhase < static_cast<int>(phases[currentPhase].actions.size())
+                ? phases[currentPhase].actions[currentActionInPhase].draggable.get()
+                : nullptr;
+        if (ToppingSelector* selector = selector_carrying(item);
+            selector && selector->currentTopping) {
+            selector->LetGo(false);
+        }
+    }
     if (pathTweenId != tween::TweenHandle{}) {
         world().tweens().cancel(pathTweenId);
         pathTweenId = {};
@@ -391,7 +545,9 @@ void InputRecordReplayer::SetDraggableObjectAsFinished(const Object& obj) {
 }
 
 void InputRecordReplayer::StopRunningReplay() {
-    if (InputRecordReplayer* replayer = instance.get(); replayer && replayer->isPlaying) {
+    // A cut vegetable does not end the knife's show while others wait for it.
+    if (InputRecordReplayer* replayer = instance.get();
+        replayer && replayer->isPlaying && !replayer->knife_has_work()) {
         replayer->StopPlaying();
     }
 }
@@ -426,71 +582,71 @@ void InputRecordReplayer::Update() {
     if (isPlaying && input.pointer_pressed() && !input.is_pointer_over_ui()) {
         StopPlaying();
     }
-    // The hand is drawn where the pointer is, on the plane of the item it carries.
-    Transform* pointer = virtualMousePointer.get();
-    if (!pointer || pointer->child_count() == 0) {
-        return;
-    }
-    Transform& hand = pointer->child(0);
-    hand.object().set_active(isPlaying);
-    const Camera* camera = level_camera(world());
-    const auto screen = GetMousePosition();
-    if (!camera || !screen || !isPlaying) {
-        return;
-    }
-    const Ray ray = camera->screen_point_to_ray(Vector2(screen->x, screen->y));
-    if (std::abs(ray.direction.z) < 1e-6f) {
-        return;
-    }
-    const float distance = (0 - ray.origin.z) / ray.direction.z;
-    if (distance > 0) {
-        hand.set_position(ray.point_at(distance) + Vector3(0, 0, -1));
+    if (Object* canvas = handCanvas_.get(); canvas && canvas->active_self() != isPlaying) {
+        canvas->set_active(isPlaying);
     }
 }
 
-void InputRecordReplayer::move_knife() {
-    Transform* target = knifeTargetA.get();
-    Transform* pointer = virtualMousePointer.get();
-    if (!target || !pointer) {
-        return;
+std::vector<TriggerProgress*> InputRecordReplayer::uncut_meters() const {
+    std::vector<TriggerProgress*> left;
+    for (TriggerProgress* meter :
+         {cuttable1.get(), cuttable2.get(), cuttable3.get(), cuttable4.get()}) {
+        if (meter && !meter->isFinished) {
+            left.push_back(meter);
+        }
     }
-    // The knife follows the pointer like any replayed drag; the pointer goes to the target.
-    const Vector3 to = normalised_screen_point(target->position());
-    Handle<InputRecordReplayer> self(this);
-    tween::move(*pointer, to, 1,
-                {.ease = tween::Ease::InOutSine, .on_complete = [self] {
-                     InputRecordReplayer* r = self.get();
-                     if (r && r->IsKnifePhase()) {
-                         r->start_routine([](Handle<InputRecordReplayer> h) -> Routine {
-                             co_await wait_real_seconds(1.2);
-                             if (InputRecordReplayer* again = h.get();
-                                 again && again->IsKnifePhase()) {
-                                 again->move_knife();
-                             }
-                         }(self));
-                     }
-                 }});
+    return left;
+}
+
+bool InputRecordReplayer::knife_has_work() const {
+    return knifeCutting_ && !uncut_meters().empty();
 }
 
 Routine InputRecordReplayer::KnifeAnimation() {
     isPlaying = true;
     isFinished = false;
-    Draggable* knife = knifeDraggable.get();
-    if (knife) {
+    knifeCutting_ = true;
+    log_info("InputRecordReplayer", "replaying the knife");
+    const Transform* target = knifeTargetA.get();
+    if (Draggable* knife = knifeDraggable.get()) {
         make_pointer(normalised_screen_point(knife->transform().position()));
         knife->StartDragging(false);
     }
-    move_knife();
-    co_await wait_seconds(0.3);
-    float countdown = 10;
-    while (countdown > 0 && IsKnifePhase()) {
-        countdown -= world().time().delta();
-        co_await wait_seconds(0.15);
-        for (TriggerProgress* meter :
-             {cuttable1.get(), cuttable2.get(), cuttable3.get(), cuttable4.get()}) {
-            if (meter && meter->object().active_in_hierarchy()) {
+    // The knife is carried to the cutting point on the board.
+    const Vector3 board = target ? normalised_screen_point(target->position()) : Vector3(0);
+    if (virtualMousePointer && target) {
+        tween::move(*virtualMousePointer, board, 1, {.ease = tween::Ease::InOutSine});
+    }
+    co_await wait_seconds(1.3);
+    // Then it saws over the board, and each stroke cuts the vegetable lying there. The other
+    // vegetables wait beside the board for their turn, uncut; the board brings them one by one.
+    float countdown = kKnifeSeconds;
+    int stroke = 0;
+    while (countdown > 0 && isPlaying && IsKnifePhase() && !uncut_meters().empty()) {
+        countdown -= kKnifeStrokeSeconds;
+        if (virtualMousePointer && target) {
+            const float side = stroke++ % 2 == 0 ? 1.0f : -1.0f;
+            tween::move(*virtualMousePointer, board + Vector3(side * kKnifeStroke, 0, 0),
+                        kKnifeStrokeSeconds, {.ease = tween::Ease::InOutSine});
+        }
+        co_await wait_seconds(kKnifeStrokeSeconds);
+        if (!isPlaying || !IsKnifePhase()) {
+            break;
+        }
+        for (TriggerProgress* meter : uncut_meters()) {
+            const bool on_board = !target || glm::distance(meter->transform().position(),
+                                                           target->position()) < kOnBoard;
+            if (on_board && meter->object().active_in_hierarchy()) {
                 meter->isProgressing = true;
             }
+        }
+    }
+    knifeCutting_ = false;
+    if (isPlaying) {
+        StopPlaying();
+        // Everything is cut and the stage ends: no hint to offer meanwhile.
+        if (uncut_meters().empty()) {
+            Unlock(false);
         }
     }
 }

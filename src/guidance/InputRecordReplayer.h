@@ -15,8 +15,22 @@
 #include <string>
 #include <vector>
 
+class ToppingSelector;
+
 class InputRecordReplayer : public platform::Behaviour {
 public:
+    // Game seconds the hand takes from the pizza to the done button.
+    static constexpr float kDonePressSeconds = 0.6f;
+    // Game seconds the hand rests over the pizza before it lets a topping go.
+    static constexpr float kToppingRestSeconds = 0.3f;
+    // The knife's show: game seconds at most, the time of one stroke, the stroke's half length
+    // (a share of the screen width) and how near the cutting point a vegetable is on the board.
+    static constexpr float kKnifeSeconds = 20;
+    static constexpr float kKnifeStrokeSeconds = 0.15f;
+    static constexpr float kKnifeStroke = 0.05f;
+    static constexpr float kOnBoard = 0.6f;
+    // Drawing order of the hand's canvas: above the game's canvases.
+    static constexpr int kHandCanvasOrder = 150;
     // One hinted drag.
     struct PhaseRecordsObjects {
         std::string recordName;
@@ -99,8 +113,19 @@ private:
     void make_pointer(platform::Vector3 at);
     void on_path_complete();
     platform::Routine NextAction();
+    // The end of a topping drag: the topping is let go over the pizza, then the next one comes
+    // or the done button is pressed.
+    platform::Routine DropTopping(ToppingSelector& toppings);
+    // After the last topping of the topping stage: the hand goes to the done button and presses it.
+    platform::Routine PressDone(platform::Handle<platform::Button> done);
+    // The canvas the hand is drawn on, made with the pointer.
+    platform::Handle<platform::Object> handCanvas_;
     platform::Routine KnifeAnimation();
-    void move_knife();
+    // The knife's vegetables not yet cut.
+    std::vector<TriggerProgress*> uncut_meters() const;
+    // The knife is cutting and vegetables are left: a finished one does not end the show.
+    bool knife_has_work() const;
+    bool knifeCutting_ = false;
     // Where a world point is seen on the screen, as a fraction of its size.
     platform::Vector3 normalised_screen_point(platform::Vector3 at);
     void set_time_scale(float scale);

@@ -1,3 +1,4 @@
+#include "debug/MBDebugPannel.h"
 #include "game_flow/VoiceOverPlayer.h"
 #include "gate/AgeVerifyMiddleWare.h"
 #include "gate/ButtonAgeVerifyMiddleWare.h"
@@ -129,10 +130,13 @@ TEST_F(GateTest, ASecondOpeningReplacesTheFirstAction) {
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(GateTest, TheDeveloperCodesAskForTheDebugPanelAndNeverPass) {
+TEST_F(GateTest, TheDeveloperCodesOpenTheDebugPanelAndNeverPass) {
+    world.assets.write(
+        "resources/DebugPannel.json",
+        R"({"objects": [{"name": "DebugPannel", "components": [{"type": "MBDebugPannel"}],
+                           "children": [{"name": "$CloseDebug", "components": [{"type": "Button"}]}]}]})");
     auto panel_requests = [&] {
-        return std::count(log.lines.begin(), log.lines.end(),
-                          "gate: developer code entered: debug panel requested");
+        return std::count(log.lines.begin(), log.lines.end(), "MBDebugPannel: debug panel shown");
     };
     open();
     answer("7350");
@@ -143,8 +147,11 @@ TEST_F(GateTest, TheDeveloperCodesAskForTheDebugPanelAndNeverPass) {
     EXPECT_TRUE(error->active_self());
     answer("7350");
     EXPECT_EQ(panel_requests(), 1);
+    ASSERT_TRUE(Nuvo::MBDebugPannel::Instance);
+    EXPECT_TRUE(Nuvo::MBDebugPannel::Instance->object().active_self());
     EXPECT_TRUE(error->active_self());
     EXPECT_EQ(runs, 0);
+    Nuvo::MBDebugPannel::Instance->Close();
 
     settings().set("gate.devCode1", 1234);
     gate->Close();

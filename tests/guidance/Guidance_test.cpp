@@ -302,3 +302,77 @@ TEST_F(InputRecorderTest, ARecordingWithoutAPressWritesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// The knife's stage: the knife (the fixture's item) is carried to the cutting point at the
+// origin and saws there; one vegetable lies on the board, the other waits beside it.
+class KnifeTest : public GuidanceTest {
+public:
+    KnifeTest() {
+        Object& o = world->create_object("Hints");
+        replayer = o.add_component<InputRecordReplayer>();
+        replayer->skipButton = world->create_object("HintButton").add_component<Button>();
+        replayer->knifeDraggable = item;
+        replayer->knifeTargetA = &world->create_object("CutPoint").transform();
+        item->object().add_component<BoxCollider>();
+        replayer->cuttable1 = vegetable("Tomato", {0, 0, 0});
+        replayer->cuttable2 = vegetable("Pepper", {5, 0, 0});
+        InputRecordReplayer::PhaseRecordsActions phase;
+        phase.name = "knife";
+        phase.actions.push_back({"8-knife", item});
+        replayer->phases = {phase};
+        world.frames(1);
+        replayer->SetCurrentPhaseIndex(0);
+        replayer->Unlock(true);
+    }
+    TriggerProgress* vegetable(const std::string& name, Vector3 at) {
+        Object& o = world->create_object(name);
+        o.transform().set_position(at);
+        auto* meter = o.add_component<TriggerProgress>();
+        meter->targetTrigger = item->object().get_component<BoxCollider>();
+        meter->stepProgress = 0.25f;
+        meter->autoComplete = true;
+        meter->itMakesTheSkipperStop = true;
+        return meter;
+    }
+};
+
+TEST_F(KnifeTest, TheKnifeSawsOnTheBoardAndCutsOnlyTheVegetableLyingThere) {
+    ASSERT_TRUE(button_shown());
+    replayer->skipButton->Press();
+    EXPECT_TRUE(replayer->IsPlaying());
+    world.frames(150);
+    EXPECT_TRUE(item->isDragging) << "the knife is held while it cuts";
+    EXPECT_LT(glm::distance(item->transform().position(), Vector3(0, 0, 0)), 1.2f)
+        << "on the board, within a stroke of the cutting point";
+    EXPECT_TRUE(replayer->cuttable1->isFinished);
+    EXPECT_EQ(replayer->cuttable2->progress, 0) << "the vegetable beside the board waits";
+    EXPECT_TRUE(replayer->IsPlaying()) << "a vegetable is left: the knife stays";
+
+    // The board brings the next vegetable; the knife cuts it and lets go.
+    replayer->cuttable2->transform().set_position({0, 0, 0});
+    world.frames(120);
+    EXPECT_TRUE(replayer->cuttable2->isFinished);
+    EXPECT_FALSE(replayer->IsPlaying());
+    EXPECT_FALSE(item->isDragging);
+    EXPECT_FLOAT_EQ(time_scale(), 1);
+    EXPECT_FALSE(button_shown()) << "all is cut";
+}
+
+TEST_F(KnifeTest, AChildsPressEndsTheKnifeAndItCutsNoMore) {
+    replayer->skipButton->Press();
+    world.frames(90);
+    world->system<Input>().inject_pointer_move({1200, 40});
+    world->system<Input>().inject_pointer_down();
+    world.frames(1);
+    world->system<Input>().inject_pointer_up();
+    world.frames(2);
+    EXPECT_FALSE(replayer->IsPlaying());
+    EXPECT_FALSE(item->isDragging);
+    const float cut = replayer->cuttable1->progress;
+    world.frames(60);
+    EXPECT_EQ(replayer->cuttable1->progress, cut);
+}
+
+} // namespace

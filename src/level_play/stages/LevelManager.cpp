@@ -63,6 +63,7 @@ void LevelManager::Start() {
     if (camera && cameraIntroPoint) {
         camera->transform().set_position(cameraIntroPoint->position());
     }
+    StartAtDebugStage();
     log_event([this](Quillmoor::EventsManager& events) {
         events.LogLevelStartEvent(world().scene_index());
         if (has_current_stage()) {
@@ -70,6 +71,36 @@ void LevelManager::Start() {
         }
     });
     start_routine(ActivateStage());
+}
+
+void LevelManager::StartAtDebugStage() {
+    const int stage = prefs::preferences().get_int("DebugStage", 0);
+    if (stage <= 0 || stage >= static_cast<int>(levelStages.size())) {
+        return;
+    }
+    // The stages before it leave the scene as playing them would: each one's objects hidden and
+    // brought in, in order, and the camera where the previous stage left it.
+    for (int i = 0; i < stage; ++i) {
+        for (auto& handle : levelStages[i].hideObjects) {
+            if (Object* o = handle.get()) {
+                o->set_active(false);
+            }
+        }
+        for (auto& handle : levelStages[i].spawnObjects) {
+            if (Object* o = handle.get()) {
+                o->set_active(true);
+            }
+        }
+    }
+    CameraController* camera = CameraController::instance.get();
+    if (Transform* point = levelStages[stage - 1].cameraPoint.get(); camera && point) {
+        camera->transform().set_position(point->position());
+        camera->transform().set_euler_angles(point->euler_angles());
+    }
+    stageIndex = stage;
+    HintManager::CurrentPhase = stageIndex;
+    log_info("LevelManager", "starting at stage " + std::to_string(stage) + " \"" +
+                                 levelStages[stage].stageName + "\" (DebugStage)");
 }
 
 bool LevelManager::IsPlayedThrough() const {

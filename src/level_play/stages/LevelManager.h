@@ -57,6 +57,8 @@ public:
 
 private:
     platform::Routine ActivateStage();
+    // With a stage chosen in the debug stage picker, starts there instead of at the first.
+    void StartAtDebugStage();
     void WinStage();
     void NextStage();
     void StartNextOnboarding();

@@ -1,6 +1,7 @@
 #include "level_play/toppings/ToppingSelector.h"
 
 #include "common/media/MediaCalls.h"
+#include "guidance/InputRecordReplayer.h"
 #include "level_play/props/MultipleAnimators.h"
 #include "level_play/toppings/AccurateToppingHolder.h"
 #include "level_play/toppings/PizzaToppingCollider.h"
@@ -82,8 +83,20 @@ int ToppingSelector::RandomRange(int min, int max) {
 
 void ToppingSelector::Start() {
     instance = this;
-    if (toppingImage && !toppingImage->object().get_component<FollowPointer>()) {
-        toppingImage->object().add_component<FollowPointer>();
+    if (toppingImage) {
+        auto* follow = toppingImage->object().get_component<FollowPointer>();
+        if (!follow) {
+            follow = toppingImage->object().add_component<FollowPointer>();
+        }
+        // While a hint carries the topping, the picture follows the hint's hand.
+        follow->pointerSource = []() -> std::optional<Vector2> {
+            const InputRecordReplayer* replayer = InputRecordReplayer::instance.get();
+            if (!replayer || !replayer->IsPlaying()) {
+                return std::nullopt;
+            }
+            const auto at = replayer->GetMousePosition();
+            return at ? std::optional<Vector2>(Vector2(at->x, at->y)) : std::nullopt;
+        };
     }
     ShowImage(false);
     if (Button* done = completeButton.get()) {
@@ -156,7 +169,7 @@ void ToppingSelector::Carry(const std::string& sprite, const std::string& cooked
     button.PlayAnimation("Bounce");
 }
 
-bool ToppingSelector::PickTopping(ToppingButton* toppingButton) {
+bool ToppingSelector::PickTopping(ToppingButton* toppingButton, bool isRealPlayer) {
     if (!toppingButton || completed_) {
         UnlockLockScrolling(true);
         return false;
@@ -170,8 +183,9 @@ bool ToppingSelector::PickTopping(ToppingButton* toppingButton) {
     }
     set_pizza_trigger(true);
     Carry(sprite, toppingButton->GetCookedTopping(), *toppingButton);
+    carriedByHint_ = !isRealPlayer;
     if (Draggable* carrier = toppingDraggable.get()) {
-        carrier->StartDragging(true);
+        carrier->StartDragging(isRealPlayer);
     }
     PlaySound(pickSound);
     return true;
@@ -229,7 +243,8 @@ float ToppingSelector::GetCanvasScrollFactor() const {
 
 void ToppingSelector::Update() {
     const Input& input = world().system<Input>();
-    if (!input.get_button_up("Fire1") || !currentTopping) {
+    // A topping the hint carries is let go by the hint, not by a release of the real pointer.
+    if (!input.get_button_up("Fire1") || !currentTopping || carriedByHint_) {
         return;
     }
     const Vector2 pointer = input.pointer_position();
@@ -237,7 +252,11 @@ void ToppingSelector::Update() {
     // A finger let go outside the window is no drop, wherever the carrier was.
     const bool on_screen =
         pointer.x >= 0 && pointer.y >= 0 && pointer.x <= screen.width && pointer.y <= screen.height;
-    if (canDropTopping && on_screen) {
+    LetGo(on_screen);
+}
+
+void ToppingSelector::LetGo(bool drop) {
+    if (drop && canDropTopping) {
         Drop();
         return;
     }
@@ -246,6 +265,51 @@ void ToppingSelector::Update() {
     // toppings in front of it.
     canDropTopping = false;
     set_pizza_trigger(false);
+}
+
+bool ToppingSelector::IsOnStrip(const ToppingButton& button) const {
+    const auto* rect = button.object().get_component<RectTransform>();
+    if (!rect || !button.object().active_in_hierarchy()) {
+        return false;
+    }
+    const ui::Rect r = rect->rect();
+    const Vector2 centre(r.x + r.width / 2, r.y + r.height / 2);
+    const Object* strip = ScrollView.get();
+    const auto* view = strip ? strip->get_component<RectTransform>() : nullptr;
+    if (view) {
+        return view->rect().contains(centre);
+    }
+    const Screen& screen = world().screen();
+    return centre.x >= 0 && centre.y >= 0 && centre.x <= screen.width && centre.y <= screen.height;
+}
+
+ToppingButton* ToppingSelector::HintTopping() {
+    ToppingButton* next = NextHintTopping();
+    if (next) {
+        ++hintPicks_;
+    }
+    return next;
+}
+
+ToppingButton* ToppingSelector::NextHintTopping() const {
+    if (completed_) {
+        return nullptr;
+    }
+    std::vector<ToppingButton*> shown, wanted;
+    for (const Handle<ToppingButton>& entry : toppingButtons) {
+        if (ToppingButton* button = entry.get(); button && IsOnStrip(*button)) {
+            shown.push_back(button);
+            if (IsWanted(*button)) {
+                wanted.push_back(button);
+            }
+        }
+    }
+    // A wanted topping scrolled out of sight is not shown; any topping on the strip then is.
+    const std::vector<ToppingButton*>& choice = wanted.empty() ? shown : wanted;
+    if (choice.empty()) {
+        return nullptr;
+    }
+    return choice[static_cast<std::size_t>(hintPicks_) % choice.size()];
 }
 
 void ToppingSelector::Drop() {
@@ -322,6 +386,7 @@ bool ToppingSelector::IsWanted(const ToppingButton& button) const {
 
 void ToppingSelector::Clear() {
     pickedFrom_.reset();
+    carriedByHint_ = false;
     UnlockLockScrolling(true);
     ShowImage(false);
     if (ToppingArea* marked = toppingArea.get()) {

@@ -75,10 +75,10 @@ public:
     // A whole number in [min, max) from drawRandom; min when the range is empty.
     static int RandomRange(int min, int max);
 
-    // Starts carrying a new random variant of `toppingButton`'s topping. False (the strip
-    // scrolls again, nothing is carried) for a missing button, one without pictures, or once
-    // the stage is complete.
-    bool PickTopping(ToppingButton* toppingButton);
+    // Starts carrying a new random variant of `toppingButton`'s topping, for the child's finger
+    // or (isRealPlayer false) for the hint's pointer. False (the strip scrolls again, nothing is
+    // carried) for a missing button, one without pictures, or once the stage is complete.
+    bool PickTopping(ToppingButton* toppingButton, bool isRealPlayer = true);
     // Picks a placed topping up again: the finger is over the pizza already, and the variant
     // stays. False (nothing carried) without a button or once the stage is complete.
     bool PickTopping(const std::string& toppingSprite, const std::string& cookedToppingSprite,
@@ -86,6 +86,14 @@ public:
     // The placed topping just picked up again lay at `position`: the carrier starts there, and a
     // tap that lets go before the pointer moves past the drag threshold puts it back exactly.
     void PickedUpFrom(platform::Vector3 position);
+    // What letting go of the carried topping does: placed where the carrier is when `drop` and
+    // the carrier is over the pizza, otherwise put back on the strip.
+    void LetGo(bool drop);
+    // The topping a hint shows next: one the order card asks for, on the visible part of the
+    // strip, the next wanted one each time. Null without buttons or once the stage is complete.
+    ToppingButton* HintTopping();
+    // The topping the next hint will show, without taking it (the idle highlight nudges it).
+    ToppingButton* NextHintTopping() const;
     // Lets the strip scroll, or stops it, when ScrollView is set.
     void UnlockLockScrolling(bool unlock);
     // The scale factor of the canvas the selector sits on (1 without a canvas).
@@ -111,8 +119,15 @@ private:
     // Whether the carried topping is one the order card asks for.
     bool IsWanted(const ToppingButton& button) const;
 
+    // Whether `button` sits on the visible part of the strip.
+    bool IsOnStrip(const ToppingButton& button) const;
+
     // The completion button was pressed: nothing is picked any more.
     bool completed_ = false;
+    // Toppings the hints have picked so far; the next hint picks the next wanted one.
+    int hintPicks_ = 0;
+    // The carried topping is the hint's.
+    bool carriedByHint_ = false;
     // Where the carried topping lay before it was picked up again, and where the pointer was.
     std::optional<platform::Vector3> pickedFrom_;
     platform::Vector2 pickedPointer_{0, 0};

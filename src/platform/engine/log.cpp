@@ -11,7 +11,15 @@ LogSink& sink() {
     return current;
 }
 
+LogSink& tap() {
+    static LogSink current;
+    return current;
+}
+
 void write(LogLevel level, std::string_view module, std::string_view message) {
+    if (tap()) {
+        tap()(level, module, message);
+    }
     if (sink()) {
         sink()(level, module, message);
         return;
@@ -37,6 +45,9 @@ void log_error(std::string_view module, std::string_view message) {
 }
 void set_log_sink(LogSink s) {
     sink() = std::move(s);
+}
+void set_log_tap(LogSink t) {
+    tap() = std::move(t);
 }
 
 } // namespace platform

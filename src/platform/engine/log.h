@@ -19,5 +19,8 @@ void log_warning(std::string_view module, std::string_view message);
 void log_error(std::string_view module, std::string_view message);
 // Routes log lines to `sink`; an empty sink restores stderr.
 void set_log_sink(LogSink sink);
+// Also hands every line to `tap`, wherever the line goes (the on-screen log window reads the
+// run's lines this way); an empty tap removes it.
+void set_log_tap(LogSink tap);
 
 } // namespace platform

@@ -19,7 +19,8 @@ void FollowPointer::follow() {
     const Screen& screen = world().screen();
     const ui::detail::Placement parent =
         ui::detail::parent_placement(object(), Vector2(screen.width, screen.height));
-    const Vector2 pointer = world().system<Input>().pointer_position();
+    const std::optional<Vector2> source = pointerSource ? pointerSource() : std::nullopt;
+    const Vector2 pointer = source ? *source : world().system<Input>().pointer_position();
     rect->anchoredPosition = ui::detail::anchored_position_at(parent, *rect, pointer) + offset;
 }
 

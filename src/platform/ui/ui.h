@@ -419,6 +419,9 @@ public:
     // Where the pivot sits from the pointer (lifts the item above a finger), in the units of
     // anchoredPosition: canvas units unless a parent is scaled.
     Vector2 offset{0, 0};
+    // Where to follow instead of the pointer while it answers (a demonstration's virtual
+    // pointer, in screen pixels); unset or answering none, the real pointer.
+    std::function<std::optional<Vector2>()> pointerSource;
 
     void Awake() override;
     void OnEnable() override { follow(); }

@@ -22,6 +22,15 @@ class LevelManagerTest : public testing::Test {
 protected:
     void build(const std::vector<int>& goal_counts) {
         prefs::set_preferences(nullptr);
+        build_level(goal_counts);
+    }
+    // The same level with "DebugStage" = `stage` stored.
+    void build_with_debug_stage(const std::vector<int>& goal_counts, int stage) {
+        prefs::set_preferences(std::make_unique<prefs::PreferencesStore>(""));
+        prefs::preferences().set_int("DebugStage", stage);
+        build_level(goal_counts);
+    }
+    void build_level(const std::vector<int>& goal_counts) {
         Object& camera = world->create_object("Camera");
         camera.add_component<CameraController>();
         Object& holder = world->create_object("Level");
@@ -141,6 +150,38 @@ TEST_F(LevelManagerTest, SpawnsComeInAfterTheStartDelayOneBySpawnDelay) {
     world.frames(2);
     EXPECT_TRUE(second.active_self());
 }
+
+// A stage chosen in the debug stage picker: the stage stored, where the level starts, and
+// whether the stages before it were brought in.
+struct DebugStageCase {
+    int stored;
+    int starts;
+    bool earlier_spawned;
+};
+
+class DebugStageTest : public LevelManagerTest,
+                       public testing::WithParamInterface<DebugStageCase> {};
+
+TEST_P(DebugStageTest, TheLevelStartsAtTheStoredStage) {
+    const DebugStageCase c = GetParam();
+    build_with_debug_stage({1, 1, 1, 1}, c.stored);
+    EXPECT_EQ(level->stageIndex, c.starts);
+    EXPECT_EQ(spawns[0]->active_self(), c.earlier_spawned);
+    EXPECT_EQ(spawns[1]->active_self(), c.earlier_spawned);
+    if (c.earlier_spawned) {
+        EXPECT_NEAR(CameraController::instance->transform().position().x, 20, 1)
+            << "the camera flies on from where the stage before left it";
+        EXPECT_FALSE(spawns[2]->active_self()) << "the chosen stage spawns as it starts";
+        world.frames(11);
+        EXPECT_TRUE(spawns[2]->active_self());
+    }
+    prefs::set_preferences(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, DebugStageTest,
+                         testing::Values(DebugStageCase{2, 2, true}, DebugStageCase{0, 0, false},
+                                         DebugStageCase{4, 0, false},
+                                         DebugStageCase{-1, 0, false}));
 
 TEST_F(LevelManagerTest, CameraFliesFromTheIntroThenFromPointToPointTurningAfterTheFirst) {
     build({1, 1});
