@@ -108,6 +108,7 @@ void InputRecordReplayer::Reflect(TypeBuilder<InputRecordReplayer>& t) {
         .field("skipButton", &InputRecordReplayer::skipButton)
         .field("pointerSprite", &InputRecordReplayer::pointerSprite)
         .field("skipSound", &InputRecordReplayer::skipSound)
+        .field("recordFolder", &InputRecordReplayer::recordFolder)
         .method("StartPlaying", &InputRecordReplayer::StartPlaying)
         .method("StopPlaying", &InputRecordReplayer::StopPlaying)
         .method("SetCurrentPhaseIndex", &InputRecordReplayer::SetCurrentPhaseIndex)
@@ -151,8 +152,12 @@ void InputRecordReplayer::OnDestroy() {
     }
 }
 
+std::string InputRecordReplayer::RecordFolder() const {
+    return recordFolder.empty() ? ThemeManager::instance().currentLevelName : recordFolder;
+}
+
 void InputRecordReplayer::loadRecords() {
-    const std::string level = ThemeManager::instance().currentLevelName;
+    const std::string level = RecordFolder();
     allRecords.assign(phases.size(), {});
     allRecordsPositions.assign(phases.size(), {});
     allRecordsDurations.assign(phases.size(), {});

@@ -95,6 +95,9 @@ public:
     bool IsKnifePhase() const;
     // The record name of the current phase's drag of `item`, or empty.
     std::string RecordNameFor(const Draggable& item) const;
+    // The folder below InputRecords/ that holds this level's records: recordFolder, or the name
+    // of the level entered last when the level names none.
+    std::string RecordFolder() const;
     void loadRecords();
     // Ends the scene's replay, if one is running (finished fills, grates and meters call it).
     static void StopRunningReplay();
@@ -103,6 +106,10 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // Level data: the level's own record folder ("Original", "Halloween"); the map's tile names
+    // need not match it.
+    std::string recordFolder;
+
     static void Reflect(platform::TypeBuilder<InputRecordReplayer>& t);
 
 private:

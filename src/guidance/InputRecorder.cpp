@@ -106,7 +106,9 @@ void InputRecorder::StopRecording() {
         return;
     }
     record.back().duration = recordTime;
-    const auto path = RecordPath(ThemeManager::instance().currentLevelName);
+    const InputRecordReplayer* replayer = InputRecordReplayer::instance.get();
+    const auto path =
+        RecordPath(replayer ? replayer->RecordFolder() : ThemeManager::instance().currentLevelName);
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     std::ofstream out(path, std::ios::trunc);

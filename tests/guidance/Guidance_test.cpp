@@ -1,4 +1,5 @@
 #include "common/JsonHelper.h"
+#include "game_flow/ThemeManager.h"
 #include "guidance/HintManager.h"
 #include "guidance/InputRecordReplayer.h"
 #include "guidance/InputRecorder.h"
@@ -51,10 +52,12 @@ public:
         write_record("flour", Common::JsonHelper::ToJson(std::vector<RecordChunk>{
                                   {normalised({-3, 0, 0}), 0}, {normalised({3, 0, 0}), 1.0f}}));
     }
-    InputRecordReplayer& make_replayer(const std::string& record = "flour") {
+    InputRecordReplayer& make_replayer(const std::string& record = "flour",
+                                       const std::string& folder = "") {
         Object& o = world->create_object("Hints");
         Object& button = world->create_object("HintButton");
         replayer = o.add_component<InputRecordReplayer>();
+        replayer->recordFolder = folder;
         replayer->skipButton = button.add_component<Button>();
         InputRecordReplayer::PhaseRecordsActions phase;
         phase.name = "Add flour";
@@ -155,6 +158,15 @@ TEST_F(GuidanceTest, LeavingTheSceneMidReplayPutsTimeBackToItsPace) {
     world->destroy(hints.object());
     world.frames(1);
     EXPECT_FLOAT_EQ(time_scale(), 1);
+}
+
+TEST_F(GuidanceTest, TheLevelsRecordFolderIsReadWhateverItsTileOnTheMapIsCalled) {
+    // The map's tile of the Original level is "Italy"; its records are in "Original".
+    ThemeManager::instance().currentLevelName = "Italy";
+    write_good_record();
+    make_replayer("flour", "Original");
+    ThemeManager::instance().currentLevelName = "Original";
+    EXPECT_TRUE(button_shown());
 }
 
 TEST_F(GuidanceTest, ARecordThatCannotBePlayedIsNotOffered) {
