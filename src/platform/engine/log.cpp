@@ -1,6 +1,7 @@
 #include "platform/engine/log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 namespace platform {
@@ -11,14 +12,21 @@ LogSink& sink() {
     return current;
 }
 
+// Lines come from any thread (sound, downloads, picture drawing) while the main thread may set
+// or clear the tap, so the tap is read and changed under a lock.
+std::mutex tap_mutex;
+
 LogSink& tap() {
     static LogSink current;
     return current;
 }
 
 void write(LogLevel level, std::string_view module, std::string_view message) {
-    if (tap()) {
-        tap()(level, module, message);
+    {
+        const std::lock_guard lock(tap_mutex);
+        if (tap()) {
+            tap()(level, module, message);
+        }
     }
     if (sink()) {
         sink()(level, module, message);
@@ -47,6 +55,7 @@ void set_log_sink(LogSink s) {
     sink() = std::move(s);
 }
 void set_log_tap(LogSink t) {
+    const std::lock_guard lock(tap_mutex);
     tap() = std::move(t);
 }
 
