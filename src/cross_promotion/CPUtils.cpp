@@ -34,12 +34,18 @@ bool is_name_char(char c) {
 void CPUtils::OnCPClicked(const std::string& googlePlayBundleId, const std::string&,
                           const std::string& analyticsName) {
     Analytics::OnClicked(analyticsName);
-    NuvoHelper::OpenAgeVerifyMiddleWare([googlePlayBundleId, analyticsName] {
+    OpenStorePage(googlePlayBundleId, [analyticsName] { Analytics::OnOpenLink(analyticsName); });
+}
+
+void CPUtils::OpenStorePage(const std::string& googlePlayBundleId, std::function<void()> onOpened) {
+    NuvoHelper::OpenAgeVerifyMiddleWare([googlePlayBundleId, onOpened = std::move(onOpened)] {
         const std::string address = StorePageAddress(googlePlayBundleId);
         if (address.empty()) {
             return;
         }
-        Analytics::OnOpenLink(analyticsName);
+        if (onOpened) {
+            onOpened();
+        }
         os::open_url(address);
     });
 }

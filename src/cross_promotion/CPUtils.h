@@ -6,6 +6,7 @@
 // hosted backend is ready.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ public:
     // Counts the tap, then opens the gate in front of the store page of `googlePlayBundleId`.
     static void OnCPClicked(const std::string& googlePlayBundleId,
                             const std::string& appStoreGameId, const std::string& analyticsName);
+    // Opens the gate in front of the store page of `googlePlayBundleId`; once the gate is passed
+    // and the page opens, `onOpened` runs. An id that is not a bundle id opens nothing.
+    static void OpenStorePage(const std::string& googlePlayBundleId,
+                              std::function<void()> onOpened = {});
     // The store page of an app, or "" (logged) when `googlePlayBundleId` is not a bundle id:
     // a server's id never changes what the address points at.
     static std::string StorePageAddress(std::string_view googlePlayBundleId);
