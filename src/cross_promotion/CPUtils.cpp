@@ -2,6 +2,7 @@
 
 #include "common/CDebug.h"
 #include "common/QMBackendFixer.h"
+#include "cross_promotion/CPData.h"
 #include "cross_promotion/CPServer.h"
 #include "gate/NuvoHelper.h"
 #include "platform/backend/backend.h"
@@ -48,6 +49,11 @@ void CPUtils::OpenStorePage(const std::string& googlePlayBundleId, std::function
         }
         os::open_url(address);
     });
+}
+
+void CPUtils::OpenDownloadAllPage() {
+    NuvoHelper::OpenAgeVerifyMiddleWare(
+        [] { os::open_url(CPData::DownloadAllData.GooglePlayLink); });
 }
 
 std::string CPUtils::StorePageAddress(std::string_view googlePlayBundleId) {

@@ -21,6 +21,9 @@ public:
     // and the page opens, `onOpened` runs. An id that is not a bundle id opens nothing.
     static void OpenStorePage(const std::string& googlePlayBundleId,
                               std::function<void()> onOpened = {});
+    // Opens the gate in front of the page that lists all the maker's apps; the link is read once
+    // the gate is passed, so an answer of the server that came meanwhile counts.
+    static void OpenDownloadAllPage();
     // The store page of an app, or "" (logged) when `googlePlayBundleId` is not a bundle id:
     // a server's id never changes what the address points at.
     static std::string StorePageAddress(std::string_view googlePlayBundleId);

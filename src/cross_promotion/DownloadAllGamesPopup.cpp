@@ -1,7 +1,7 @@
 #include "cross_promotion/DownloadAllGamesPopup.h"
 
 #include "common/KeepFirstInstance.h"
-#include "cross_promotion/CPData.h"
+#include "cross_promotion/CPUtils.h"
 #include "gate/NuvoHelper.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
@@ -31,9 +31,7 @@ void DownloadAllGamesPopup::SetIsShown(bool shouldShow) {
 }
 
 void DownloadAllGamesPopup::OpenDownloadLink() {
-    // The link is read once the gate is passed, so an answer that arrived meanwhile is used.
-    Nuvo::NuvoHelper::OpenAgeVerifyMiddleWare(
-        [] { os::open_url(Nuvo::CPData::DownloadAllData.GooglePlayLink); });
+    Nuvo::CPUtils::OpenDownloadAllPage();
 }
 
 void DownloadAllGamesPopup::OpenNativeWindow(const std::string&) {

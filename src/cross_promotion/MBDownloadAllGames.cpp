@@ -4,9 +4,7 @@
 #include "common/CommonUtils.h"
 #include "common/animation/ComponentsAnimationsExtention.h"
 #include "common/media/MBSFX.h"
-#include "cross_promotion/CPData.h"
-#include "gate/NuvoHelper.h"
-#include "platform/os/url_opener.h"
+#include "cross_promotion/CPUtils.h"
 #include "platform/ui/ui.h"
 
 using namespace platform;
@@ -55,9 +53,7 @@ void MBDownloadAllGames::Awake() {
             if (self) {
                 self->PlayClick();
             }
-            // The link is read once the gate is passed, so an answer that came meanwhile counts.
-            NuvoHelper::OpenAgeVerifyMiddleWare(
-                [] { os::open_url(CPData::DownloadAllData.GooglePlayLink); });
+            CPUtils::OpenDownloadAllPage();
         });
     }
 }
