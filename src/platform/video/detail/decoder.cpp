@@ -1,13 +1,6 @@
 #include "platform/video/detail/decoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/error.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/video/detail/ffmpeg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,35 +9,34 @@ extern "C" {
 namespace platform::video::detail {
 namespace {
 
+// The decoder's thread starts only once the libraries are loaded.
+const Ffmpeg& ff() {
+    return *load_ffmpeg();
+}
+
 std::string av_error_text(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    ff().av_strerror(code, text, sizeof text);
     return text;
 }
 
-// FFmpeg writes its own complaints to stderr; the player reports one line of its own instead.
-void quiet_ffmpeg() {
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
-
 struct FormatCloser {
-    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+    void operator()(AVFormatContext* f) const { ff().avformat_close_input(&f); }
 };
 struct CodecCloser {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+    void operator()(AVCodecContext* c) const { ff().avcodec_free_context(&c); }
 };
 struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    void operator()(AVFrame* f) const { ff().av_frame_free(&f); }
 };
 struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    void operator()(AVPacket* p) const { ff().av_packet_free(&p); }
 };
 struct ScalerFree {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
+    void operator()(SwsContext* s) const { ff().sws_freeContext(s); }
 };
 struct ResamplerFree {
-    void operator()(SwrContext* s) const { swr_free(&s); }
+    void operator()(SwrContext* s) const { ff().swr_free(&s); }
 };
 using Format = std::unique_ptr<AVFormatContext, FormatCloser>;
 using CodecContext = std::unique_ptr<AVCodecContext, CodecCloser>;
@@ -62,16 +54,16 @@ struct Opened {
 // How many bytes past the end of the file the container's index places pictures or sound: a
 // file cut short in a download (0 when it is whole or its container has no index).
 std::int64_t bytes_missing(AVFormatContext* format) {
-    const std::int64_t size = format->pb != nullptr ? avio_size(format->pb) : -1;
+    const std::int64_t size = format->pb != nullptr ? ff().avio_size(format->pb) : -1;
     if (size < 0) {
         return 0;
     }
     std::int64_t end = 0;
     for (unsigned s = 0; s < format->nb_streams; ++s) {
         AVStream* stream = format->streams[s];
-        const int entries = avformat_index_get_entries_count(stream);
+        const int entries = ff().avformat_index_get_entries_count(stream);
         if (entries > 0) {
-            const AVIndexEntry* last = avformat_index_get_entry(stream, entries - 1);
+            const AVIndexEntry* last = ff().avformat_index_get_entry(stream, entries - 1);
             end = std::max(end, last->pos + last->size);
         }
     }
@@ -81,12 +73,12 @@ std::int64_t bytes_missing(AVFormatContext* format) {
 Opened open_stream(const std::filesystem::path& file, AVMediaType type) {
     Opened opened;
     AVFormatContext* raw = nullptr;
-    if (const int r = avformat_open_input(&raw, file.c_str(), nullptr, nullptr); r < 0) {
+    if (const int r = ff().avformat_open_input(&raw, file.c_str(), nullptr, nullptr); r < 0) {
         opened.error = "cannot be read as a video (" + av_error_text(r) + ")";
         return opened;
     }
     opened.format.reset(raw);
-    if (const int r = avformat_find_stream_info(raw, nullptr); r < 0) {
+    if (const int r = ff().avformat_find_stream_info(raw, nullptr); r < 0) {
         opened.error = "cannot be read as a video (" + av_error_text(r) + ")";
         return opened;
     }
@@ -95,20 +87,20 @@ Opened open_stream(const std::filesystem::path& file, AVMediaType type) {
         return opened;
     }
     const AVCodec* decoder = nullptr;
-    opened.stream = av_find_best_stream(raw, type, -1, -1, &decoder, 0);
+    opened.stream = ff().av_find_best_stream(raw, type, -1, -1, &decoder, 0);
     if (opened.stream < 0 || decoder == nullptr) {
         opened.error = type == AVMEDIA_TYPE_VIDEO ? "holds no pictures we can decode"
                                                   : "holds no sound we can decode";
         return opened;
     }
-    opened.codec.reset(avcodec_alloc_context3(decoder));
-    if (!opened.codec || avcodec_parameters_to_context(opened.codec.get(),
-                                                       raw->streams[opened.stream]->codecpar) < 0) {
+    opened.codec.reset(ff().avcodec_alloc_context3(decoder));
+    if (!opened.codec || ff().avcodec_parameters_to_context(
+                             opened.codec.get(), raw->streams[opened.stream]->codecpar) < 0) {
         opened.error = "has a stream whose settings cannot be used";
         return opened;
     }
     opened.codec->thread_count = 2;
-    if (const int r = avcodec_open2(opened.codec.get(), decoder, nullptr); r < 0) {
+    if (const int r = ff().avcodec_open2(opened.codec.get(), decoder, nullptr); r < 0) {
         opened.error = "cannot be decoded (" + av_error_text(r) + ")";
     }
     return opened;
@@ -126,12 +118,16 @@ std::pair<int, int> fitted_size(int width, int height, const DecoderLimits& limi
 
 Decoder::Decoder(std::filesystem::path file, bool loop, bool with_sound, DecoderLimits limits)
     : file_(std::move(file)), loop_(loop), with_sound_(with_sound), limits_(limits) {
-    quiet_ffmpeg();
     thread_ = std::thread([this] { run(); });
 }
 
 Decoder::~Decoder() {
-    stopping_ = true;
+    {
+        // Set under the lock: a thread between checking for room and starting to wait would
+        // otherwise miss the wake-up and never end.
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
     room_.notify_all();
     thread_.join();
 }
@@ -197,6 +193,11 @@ bool Decoder::push(VideoFrame frame) {
 }
 
 void Decoder::run() {
+    if (std::string why; load_ffmpeg(&why) == nullptr) {
+        fail("cannot be played: " + why);
+        running_ = false;
+        return;
+    }
     if (with_sound_) {
         decode_sound(file_);
     }
@@ -215,51 +216,52 @@ void Decoder::decode_sound(const std::filesystem::path& file) {
     AVCodecContext* codec = opened.codec.get();
     if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
         const int channels = codec->ch_layout.nb_channels;
-        av_channel_layout_uninit(&codec->ch_layout);
-        av_channel_layout_default(&codec->ch_layout, std::max(1, channels));
+        ff().av_channel_layout_uninit(&codec->ch_layout);
+        ff().av_channel_layout_default(&codec->ch_layout, std::max(1, channels));
     }
     SwrContext* raw_resampler = nullptr;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    if (swr_alloc_set_opts2(&raw_resampler, &stereo, AV_SAMPLE_FMT_FLT, AudioSystem::rate,
-                            &codec->ch_layout, codec->sample_fmt, codec->sample_rate, 0,
-                            nullptr) < 0) {
+    if (ff().swr_alloc_set_opts2(&raw_resampler, &stereo, AV_SAMPLE_FMT_FLT, AudioSystem::rate,
+                                 &codec->ch_layout, codec->sample_fmt, codec->sample_rate, 0,
+                                 nullptr) < 0) {
         return;
     }
     std::unique_ptr<SwrContext, ResamplerFree> resampler(raw_resampler);
-    if (swr_init(resampler.get()) < 0) {
+    if (ff().swr_init(resampler.get()) < 0) {
         return;
     }
     const auto max_frames = static_cast<std::size_t>(limits_.max_audio_seconds * AudioSystem::rate);
     std::vector<float> samples;
     auto convert = [&](const AVFrame* frame) {
-        const int room = swr_get_out_samples(resampler.get(), frame ? frame->nb_samples : 0);
+        const int room = ff().swr_get_out_samples(resampler.get(), frame ? frame->nb_samples : 0);
         if (room <= 0) {
             return;
         }
         const std::size_t old = samples.size();
         samples.resize(old + static_cast<std::size_t>(room) * 2);
         auto* out = reinterpret_cast<std::uint8_t*>(samples.data() + old);
-        const int made = frame ? swr_convert(resampler.get(), &out, room,
-                                             const_cast<const std::uint8_t**>(frame->extended_data),
-                                             frame->nb_samples)
-                               : swr_convert(resampler.get(), &out, room, nullptr, 0);
+        const int made =
+            frame ? ff().swr_convert(resampler.get(), &out, room,
+                                     const_cast<const std::uint8_t**>(frame->extended_data),
+                                     frame->nb_samples)
+                  : ff().swr_convert(resampler.get(), &out, room, nullptr, 0);
         samples.resize(old + static_cast<std::size_t>(std::max(made, 0)) * 2);
     };
-    Packet packet(av_packet_alloc());
-    Frame frame(av_frame_alloc());
+    Packet packet(ff().av_packet_alloc());
+    Frame frame(ff().av_frame_alloc());
     bool more = true;
     while (more && !stopping_ && samples.size() / 2 < max_frames) {
-        const int r = av_read_frame(opened.format.get(), packet.get());
+        const int r = ff().av_read_frame(opened.format.get(), packet.get());
         if (r < 0) {
-            avcodec_send_packet(codec, nullptr);
+            ff().avcodec_send_packet(codec, nullptr);
             more = false;
         } else if (packet->stream_index == opened.stream) {
-            avcodec_send_packet(codec, packet.get());
+            ff().avcodec_send_packet(codec, packet.get());
         }
-        av_packet_unref(packet.get());
-        while (avcodec_receive_frame(codec, frame.get()) == 0) {
+        ff().av_packet_unref(packet.get());
+        while (ff().avcodec_receive_frame(codec, frame.get()) == 0) {
             convert(frame.get());
-            av_frame_unref(frame.get());
+            ff().av_frame_unref(frame.get());
         }
     }
     convert(nullptr);
@@ -299,7 +301,7 @@ void Decoder::decode_pictures() {
     height_ = out_h;
 
     const double time_base = av_q2d(stream->time_base);
-    const AVRational rate = av_guess_frame_rate(format, stream, nullptr);
+    const AVRational rate = ff().av_guess_frame_rate(format, stream, nullptr);
     const double frame_length = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 1.0 / 25;
     const double start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time * time_base : 0;
     const double claimed = stream->duration > 0 ? stream->duration * time_base
@@ -310,8 +312,8 @@ void Decoder::decode_pictures() {
     state_ = DecoderState::Running;
 
     std::unique_ptr<SwsContext, ScalerFree> scaler;
-    Packet packet(av_packet_alloc());
-    Frame frame(av_frame_alloc());
+    Packet packet(ff().av_packet_alloc());
+    Frame frame(ff().av_frame_alloc());
     double pass_offset = 0;
     double pass_end = 0;
     double last_time = -frame_length;
@@ -321,10 +323,10 @@ void Decoder::decode_pictures() {
     auto deliver = [&](AVFrame* picture) {
         // The cached context is kept while the pictures keep their size and format; otherwise
         // it is freed and a new one made.
-        scaler.reset(sws_getCachedContext(scaler.release(), picture->width, picture->height,
-                                          static_cast<AVPixelFormat>(picture->format), out_w, out_h,
-                                          AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
-                                          nullptr));
+        scaler.reset(ff().sws_getCachedContext(scaler.release(), picture->width, picture->height,
+                                               static_cast<AVPixelFormat>(picture->format), out_w,
+                                               out_h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
+                                               nullptr, nullptr));
         if (!scaler) {
             return false;
         }
@@ -332,8 +334,8 @@ void Decoder::decode_pictures() {
         image.rgba.resize(static_cast<std::size_t>(out_w) * out_h * 4);
         std::uint8_t* planes[1] = {image.rgba.data()};
         const int strides[1] = {out_w * 4};
-        sws_scale(scaler.get(), picture->data, picture->linesize, 0, picture->height, planes,
-                  strides);
+        ff().sws_scale(scaler.get(), picture->data, picture->linesize, 0, picture->height, planes,
+                       strides);
         const std::int64_t pts = picture->best_effort_timestamp;
         const double at =
             pts != AV_NOPTS_VALUE ? pts * time_base - start : last_time + frame_length;
@@ -344,29 +346,29 @@ void Decoder::decode_pictures() {
     };
 
     while (!stopping_) {
-        const int r = av_read_frame(format, packet.get());
+        const int r = ff().av_read_frame(format, packet.get());
         const bool at_end = r == AVERROR_EOF;
         if (r < 0 && !at_end) {
             fail("could not be read to its end (" + av_error_text(r) + ")");
             return;
         }
         if (at_end) {
-            avcodec_send_packet(codec, nullptr);
+            ff().avcodec_send_packet(codec, nullptr);
         } else if (packet->stream_index == opened.stream) {
-            const int sent = avcodec_send_packet(codec, packet.get());
-            av_packet_unref(packet.get());
+            const int sent = ff().avcodec_send_packet(codec, packet.get());
+            ff().av_packet_unref(packet.get());
             if (sent < 0 && sent != AVERROR(EAGAIN)) {
                 fail("has damaged pictures (" + av_error_text(sent) + ")");
                 return;
             }
         } else {
-            av_packet_unref(packet.get());
+            ff().av_packet_unref(packet.get());
             continue;
         }
         int got = 0;
-        while ((got = avcodec_receive_frame(codec, frame.get())) == 0) {
+        while ((got = ff().avcodec_receive_frame(codec, frame.get())) == 0) {
             const bool delivered = deliver(frame.get());
-            av_frame_unref(frame.get());
+            ff().av_frame_unref(frame.get());
             if (!delivered) {
                 if (!stopping_) {
                     fail("has pictures that cannot be converted");
@@ -396,13 +398,13 @@ void Decoder::decode_pictures() {
         pass_end = 0;
         last_time = -frame_length;
         pictures_in_pass = 0;
-        if (av_seek_frame(format, opened.stream,
-                          stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0,
-                          AVSEEK_FLAG_BACKWARD) < 0) {
+        if (ff().av_seek_frame(format, opened.stream,
+                               stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0,
+                               AVSEEK_FLAG_BACKWARD) < 0) {
             fail("cannot be started over");
             return;
         }
-        avcodec_flush_buffers(codec);
+        ff().avcodec_flush_buffers(codec);
     }
 }
 
