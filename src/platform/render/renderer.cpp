@@ -221,6 +221,14 @@ bool Renderer::update_texture(SpriteId id, const Image& image) {
                                            false);
 }
 
+Image Renderer::read_texture(SpriteId id) const {
+    std::optional<detail::PremultipliedPixels> pixels = state_->textures.read_texture(id);
+    if (!pixels) {
+        return {};
+    }
+    return detail::unpremultiply(pixels->width, pixels->height, std::move(pixels->rgba));
+}
+
 void Renderer::release_texture(SpriteId id) {
     state_->textures.release_texture(id);
 }

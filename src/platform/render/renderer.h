@@ -221,6 +221,9 @@ public:
     // Puts new pixels of the same size into a texture made by create_texture (the next picture
     // of a video); false, changing nothing, for another size or an id of another kind.
     bool update_texture(SpriteId id, const Image& image);
+    // The pixels of a texture made by create_texture, as its last image or update gave them
+    // (colour rounded where alpha is below 1); an empty image for any other id.
+    Image read_texture(SpriteId id) const;
     // Frees a texture made by create_texture; the id then draws nothing.
     void release_texture(SpriteId id);
     // Intrinsic size in pixels: the SVG's own size, the image's or the label's size.

@@ -127,7 +127,7 @@ void VideoPlayer::show(render::Image picture) {
     if (target == nullptr || !draws_pictures(world())) {
         return;
     }
-    if (!texture_ || !texture_->replace(std::move(picture))) {
+    if (!texture_ || !texture_->replace(picture)) {
         texture_ = create_texture(world(), std::move(picture), render::TextureSampling::Bilinear);
     }
     if (!texture_) {

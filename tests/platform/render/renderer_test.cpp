@@ -143,6 +143,28 @@ TEST_F(SpriteDrawing, UpdatedTextureDrawsItsNewPixelsTransparentOnesBlended) {
     EXPECT_EQ(pixel_at(draw_frame({pixel_quad(texture, 0, 0, 64, 64)}), 4, 32), kBlue);
 }
 
+TEST_F(SpriteDrawing, ATextureReadsBackItsLatestPixelsAndOtherIdsReadNothing) {
+    // Opaque pixels come back exactly, half-transparent ones to within rounding of their colour.
+    const Image first{3, 1, {255, 0, 0, 255, 10, 20, 30, 255, 200, 100, 50, 128}};
+    const SpriteId texture = renderer_->create_texture(first);
+    const Image read = renderer_->read_texture(texture);
+    ASSERT_EQ(read.width, 3);
+    ASSERT_EQ(read.height, 1);
+    for (std::size_t i = 0; i < read.rgba.size(); ++i) {
+        EXPECT_NEAR(read.rgba[i], first.rgba[i], i < 8 ? 0 : 1) << "byte " << i;
+    }
+    const Image second{3, 1, {0, 0, 255, 255, 0, 255, 0, 255, 255, 255, 255, 255}};
+    ASSERT_TRUE(renderer_->update_texture(texture, second));
+    EXPECT_EQ(renderer_->read_texture(texture).rgba, second.rgba);
+
+    for (const SpriteId other : {renderer_->load_sprite("white_square.svg"),
+                                 renderer_->load_image("two_pixels.png"), SpriteId{}}) {
+        EXPECT_TRUE(renderer_->read_texture(other).rgba.empty()) << other.value;
+    }
+    renderer_->release_texture(texture);
+    EXPECT_TRUE(renderer_->read_texture(texture).rgba.empty()) << "released";
+}
+
 TEST_F(SpriteDrawing, RasterImageLoadsThroughTheAssetsRoot) {
     const SpriteId image = renderer_->load_image("two_pixels.png");
     EXPECT_EQ(renderer_->sprite_size_px(image), Vector2(2, 1));
@@ -456,6 +478,35 @@ TEST_F(FrameCost, PicturesNoLongerDrawnLeaveTheCacheOldestFirst) {
     EXPECT_EQ(frame_at(34), 1) << "the 46 px raster, drawn longest ago, makes room";
     EXPECT_EQ(frame_at(40), 0);
     EXPECT_EQ(frame_at(45), 1) << "drawn again once dropped";
+}
+
+TEST_F(FrameCost, PicturesNoLongerDrawnKeepAtMostTwoScreensOfRasters) {
+    // However large the cache, what the scene stops drawing leaves it beyond two screens (of the
+    // 64 px test screen); drawn every frame, the same pictures are never rasterised again.
+    constexpr std::size_t kTwoScreens = 2 * 4 * kSize * kSize;
+    auto renderer = renderer_with_cache(64 << 20);
+    ASSERT_NE(renderer, nullptr);
+    const SpriteId square = renderer->load_sprite("two_tone_square.svg");
+    const SpriteId quadrants = renderer->load_sprite("quadrants.svg");
+    auto scene = [&] {
+        draw_with(*renderer, {pixel_quad(square, 0, 0, 64, 64), pixel_quad(square, 0, 0, 58, 58),
+                              pixel_quad(square, 0, 0, 46, 46),
+                              pixel_quad(quadrants, 0, 0, 64, 32)});
+        return renderer->stats().rasterised;
+    };
+    EXPECT_EQ(scene(), 4);
+    const std::size_t scene_bytes = renderer->stats().raster_bytes;
+    ASSERT_GT(scene_bytes, kTwoScreens) << "the fixture must not fit the allowance";
+    EXPECT_EQ(scene(), 0);
+    EXPECT_EQ(renderer->stats().raster_bytes, scene_bytes) << "drawn every frame, all stay";
+
+    draw_with(*renderer, {});
+    draw_with(*renderer, {});
+    EXPECT_LE(renderer->stats().raster_bytes, kTwoScreens);
+    EXPECT_GT(renderer->stats().raster_bytes, 0u) << "the most recently drawn stay";
+    const int again = scene();
+    EXPECT_GE(again, 1);
+    EXPECT_LT(again, 4);
 }
 
 TEST_F(FrameCost, APictureChangingSizeGivesUpItsOldSizesBeforeOthersDrawnLastFrame) {

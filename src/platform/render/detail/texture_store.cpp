@@ -29,6 +29,10 @@ constexpr int kStepsPerDoubling = 6;
 constexpr int kFlatProbePx = 32;
 // The raster cache holds this many screens of pixels unless told otherwise.
 constexpr std::size_t kCachedScreens = 6;
+// Of the rasters of pictures drawn neither in this frame nor the last, this many screens stay,
+// the most recently drawn first: a picture hidden for a moment keeps its raster, while what the
+// scene no longer draws (the last scene's pictures, the kitchen under the end screen) goes.
+constexpr std::size_t kUndrawnScreens = 2;
 // Threads that draw pictures side by side while the frame's own thread uploads them.
 const unsigned kRasterThreads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
 // A size of a picture drawn in the last frame but not in this one is kept up to this many
@@ -405,6 +409,20 @@ bool TextureStore::update_texture(SpriteId id, const std::uint8_t* rgba, int wid
     return true;
 }
 
+std::optional<PremultipliedPixels> TextureStore::read_texture(SpriteId id) const {
+    const Entry* entry = find(id);
+    if (entry == nullptr || entry->kind != Kind::Pixels) {
+        return std::nullopt;
+    }
+    PremultipliedPixels pixels{
+        static_cast<int>(entry->size_px.x), static_cast<int>(entry->size_px.y), {}};
+    pixels.rgba.resize(static_cast<std::size_t>(pixels.width) * pixels.height * 4);
+    glBindTexture(GL_TEXTURE_2D, entry->view.texture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
+    return pixels;
+}
+
 void TextureStore::touch(SpriteId id) {
     if (Entry* entry = find(id)) {
         entry->last_used = frame_;
@@ -555,7 +573,16 @@ std::size_t TextureStore::raster_cache_limit() const {
 
 void TextureStore::evict() {
     const std::size_t limit = raster_cache_limit();
-    while (raster_bytes_ > limit) {
+    const std::size_t undrawn_limit =
+        screen_pixels_ != 0 ? std::min(limit, kUndrawnScreens * 4 * screen_pixels_) : limit;
+    const auto undrawn = [&](const Raster& raster) { return raster.last_used + 1 < frame_; };
+    std::size_t undrawn_bytes = 0;
+    for (const Entry& entry : entries_) {
+        for (const auto& [bucket, raster] : entry.buckets) {
+            undrawn_bytes += undrawn(raster) ? raster.bytes : 0;
+        }
+    }
+    while (raster_bytes_ > limit || undrawn_bytes > undrawn_limit) {
         // Sizes of a picture already drawn at another size this frame go first: while it grows or
         // shrinks they will not come back, whereas the pictures drawn last frame and not yet
         // this one most likely will, and dropping those would rasterise them all again.
@@ -589,6 +616,7 @@ void TextureStore::evict() {
             return;
         }
         raster_bytes_ -= oldest->second.bytes;
+        undrawn_bytes -= undrawn(oldest->second) ? oldest->second.bytes : 0;
         glDeleteTextures(1, &oldest->second.view.texture);
         oldest_entry->buckets.erase(oldest);
     }

@@ -59,7 +59,8 @@ struct Drawing {
 class TextureStore {
 public:
     // SVG rasters are kept up to `raster_cache_bytes`, or six screens when that is 0; past it
-    // the least recently drawn go.
+    // the least recently drawn go. Of the pictures drawn neither in this frame nor the last, no
+    // more than two screens of rasters stay.
     TextureStore(std::filesystem::path assets_root, std::size_t raster_cache_bytes);
     ~TextureStore();
     TextureStore(const TextureStore&) = delete;
@@ -76,6 +77,8 @@ public:
     // Replaces the pixels of a pixel texture of the same size with premultiplied RGBA8 (rows
     // from the top; `opaque` when no pixel has any transparency); false for anything else.
     bool update_texture(SpriteId id, const std::uint8_t* rgba, int width, int height, bool opaque);
+    // The premultiplied pixels of a pixel texture (rows from the top); none for other ids.
+    std::optional<PremultipliedPixels> read_texture(SpriteId id) const;
     // Marks a label as still wanted this frame.
     void touch(SpriteId id);
     Vector2 size_px(SpriteId id) const;

@@ -14,10 +14,12 @@ struct TextureOwner {
     std::uint64_t made = 0;
 
     static std::shared_ptr<Texture> make(const std::shared_ptr<TextureOwner>& owner,
-                                         render::Image pixels, render::TextureSampling sampling) {
+                                         const render::Image& pixels,
+                                         render::TextureSampling sampling) {
         std::string path = "textures/picture-" + std::to_string(++owner->made) + ".png";
         const render::SpriteId id = owner->renderer->create_texture(pixels, path, sampling);
-        return std::shared_ptr<Texture>(new Texture(owner, std::move(pixels), std::move(path), id));
+        return std::shared_ptr<Texture>(
+            new Texture(owner, pixels.width, pixels.height, std::move(path), id));
     }
 };
 
@@ -37,9 +39,9 @@ void set_world_renderer(World& world, render::Renderer* renderer) {
 
 } // namespace platform::detail
 
-Texture::Texture(std::shared_ptr<detail::TextureOwner> owner, render::Image pixels,
+Texture::Texture(std::shared_ptr<detail::TextureOwner> owner, int width, int height,
                  std::string path, render::SpriteId id)
-    : owner_(std::move(owner)), pixels_(std::move(pixels)), path_(std::move(path)), id_(id) {}
+    : owner_(std::move(owner)), width_(width), height_(height), path_(std::move(path)), id_(id) {}
 
 Texture::~Texture() {
     if (owner_->renderer) {
@@ -47,12 +49,12 @@ Texture::~Texture() {
     }
 }
 
-bool Texture::replace(render::Image image) {
-    if (!owner_->renderer || !owner_->renderer->update_texture(id_, image)) {
-        return false;
-    }
-    pixels_ = std::move(image);
-    return true;
+bool Texture::replace(const render::Image& image) {
+    return owner_->renderer && owner_->renderer->update_texture(id_, image);
+}
+
+render::Image Texture::pixels() const {
+    return owner_->renderer ? owner_->renderer->read_texture(id_) : render::Image{};
 }
 
 namespace {
@@ -82,7 +84,7 @@ std::shared_ptr<Texture> platform::capture_screen(World& world) {
     }
     // A frame is shown no smaller than a preview at half its size: mipmaps would only cost the
     // frame its budget.
-    return detail::TextureOwner::make(*owner, std::move(frame), render::TextureSampling::Bilinear);
+    return detail::TextureOwner::make(*owner, frame, render::TextureSampling::Bilinear);
 }
 
 bool platform::draws_pictures(World& world) {
@@ -99,5 +101,5 @@ std::shared_ptr<Texture> platform::create_texture(World& world, render::Image im
         log_error("capture", "texture: the image is empty");
         return nullptr;
     }
-    return detail::TextureOwner::make(*owner, std::move(image), sampling);
+    return detail::TextureOwner::make(*owner, image, sampling);
 }

@@ -1,5 +1,5 @@
 // Pictures for the game: the frame just drawn read back into a texture, and textures made from
-// images. Interface images draw a texture by its path(); its pixels stay with it for saving.
+// images. Interface images draw a texture by its path(); its pixels are read back for saving.
 //
 //     co_await end_of_frame();                        // the frame is drawn and readable
 //     std::shared_ptr<Texture> shot = capture_screen(world());
@@ -26,22 +26,24 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    int width() const { return pixels_.width; }
-    int height() const { return pixels_.height; }
+    int width() const { return width_; }
+    int height() const { return height_; }
     // The path an Image's `sprite` names to draw this texture (unique to it).
     const std::string& path() const { return path_; }
-    // The pixels, rows from the top.
-    const render::Image& pixels() const { return pixels_; }
+    // The pixels, rows from the top, read back from the renderer (which alone keeps them: a
+    // captured frame is megabytes); empty once the renderer is gone.
+    render::Image pixels() const;
     // Shows `image` (of the same size) from now on, under the same path; false, keeping the
     // old pixels, for another size or once the renderer is gone.
-    bool replace(render::Image image);
+    bool replace(const render::Image& image);
 
 private:
     friend struct detail::TextureOwner;
-    Texture(std::shared_ptr<detail::TextureOwner> owner, render::Image pixels, std::string path,
+    Texture(std::shared_ptr<detail::TextureOwner> owner, int width, int height, std::string path,
             render::SpriteId id);
     std::shared_ptr<detail::TextureOwner> owner_;
-    render::Image pixels_;
+    int width_;
+    int height_;
     std::string path_;
     render::SpriteId id_;
 };
