@@ -1,17 +1,13 @@
 // Tiny Pizzeria: the program. Reads the command line and the settings, opens a window (or
 // runs headless), opens the first scene and runs the frame loop.
 #include "options.h"
+#include "platform/engine/allocator.h"
 #include "runner.h"
 
 #include <CLI/CLI.hpp>
-#include <malloc.h>
 
 int main(int argc, char** argv) {
-    // Pictures are rasterised into buffers of megabytes, on several threads at once. By default
-    // the C library starts serving blocks of a size it has once freed from its heaps, which keep
-    // them: memory then grows with every picture drawn again. Large blocks stay mapped on their
-    // own, so that each goes back to the system when it is freed.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    platform::configure_allocator();
     Options options;
     CLI::App app{"Tiny Pizzeria: a children's pizza-making game"};
     app.add_option("--scene", options.scene, "Scene to open (MainMenu, GameOriginal, ...)");

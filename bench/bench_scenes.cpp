@@ -11,6 +11,7 @@
 #include "layout/RTAutoScreenChange.h"
 #include "level_play/dragging/Draggable.h"
 #include "level_play/stages/LevelManager.h"
+#include "platform/engine/allocator.h"
 #include "platform/engine/detail/scene_file.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
@@ -144,6 +145,44 @@ std::vector<LevelRow> time_levels(World& world, render::Display& display, int fr
     return rows;
 }
 
+// A line of /proc/<pid>/status in MB ("VmRSS:", "VmHWM:"); 0 once the process is gone.
+double status_mb(pid_t pid, const std::string& key) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0) {
+            return std::atof(line.c_str() + key.size()) / 1024.0;
+        }
+    }
+    return 0;
+}
+
+// Memory while switching between every level scene: each round opens each level and plays a
+// second of it, drawn; the resident memory after the first round and the most after any later
+// one. Growth means a scene's pictures or objects outlive it.
+struct SwitchGrowth {
+    double first_round_mb = 0;
+    double most_later_mb = 0;
+};
+
+SwitchGrowth switch_levels(World& world, render::Display& display, int rounds) {
+    SwitchGrowth growth;
+    std::vector<double> unused;
+    for (int round = 0; round < rounds; ++round) {
+        for (int index = 1; index < static_cast<int>(scenes.size()); ++index) {
+            world.open_scene(index);
+            time_frames(world, &display, 0, 60, unused);
+        }
+        const double resident = status_mb(getpid(), "VmRSS:");
+        if (round == 0) {
+            growth.first_round_mb = resident;
+        } else {
+            growth.most_later_mb = std::max(growth.most_later_mb, resident);
+        }
+    }
+    return growth;
+}
+
 // The bare program's frame: clear and swap, finished.
 void time_bare_frames(render::Display& display, int frames, std::vector<double>& samples) {
     for (int i = 0; i < frames; ++i) {
@@ -158,18 +197,6 @@ void time_bare_frames(render::Display& display, int frames, std::vector<double>&
 
 std::filesystem::path program_dir() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
-
-// A line of /proc/<pid>/status in MB ("VmRSS:", "VmHWM:"); 0 once the process is gone.
-double status_mb(pid_t pid, const std::string& key) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0) {
-            return std::atof(line.c_str() + key.size()) / 1024.0;
-        }
-    }
-    return 0;
 }
 
 // A program run to its end: its wall time, and its peak memory so far sampled every 20 ms. The
@@ -367,6 +394,9 @@ ResizeCost time_resizes(World& world, int frames) {
 
 int main(int argc, char** argv) {
     const auto process_start = Clock::now();
+    // As the program does: without it, memory measured in this process would grow where the
+    // program's does not.
+    platform::configure_allocator();
     const int frames = argc > 1 ? std::atoi(argv[1]) : 1200;
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const auto assets = std::filesystem::path(PIZZERIA_SOURCE_DIR) / "assets";
@@ -470,6 +500,7 @@ int main(int argc, char** argv) {
     }
 
     const std::vector<LevelRow> levels = time_levels(world, *display, frames / 2);
+    const SwitchGrowth switching = switch_levels(world, *display, 10);
     const Summary menu_map = time_menu_map(world, frames);
     world.remove_hooks(drawing);
     const Summary replay = time_guidance(world, true);
@@ -551,6 +582,14 @@ int main(int argc, char** argv) {
     const Run menu =
         run_program({game, "--headless", "--width", "1280", "--height", "720", "--scene",
                      "MainMenu", "--frames", "10000", "--data-dir", data_dir.string()});
+    // Each level on its own: ten seconds of it, its stages won as the developer key wins them.
+    std::vector<std::pair<std::string, Run>> level_runs;
+    for (std::size_t index = 1; index < scenes.size(); ++index) {
+        level_runs.emplace_back(scenes[index],
+                                run_program({game, "--headless", "--width", "1280", "--height",
+                                             "720", "--scene", scenes[index], "--complete-goals",
+                                             "--frames", "600", "--data-dir", data_dir.string()}));
+    }
     std::filesystem::remove_all(data_dir);
     // Growth: the peak of the whole run over the peak of its first tenth (the first minute,
     // had the run been longer).
@@ -580,6 +619,17 @@ int main(int argc, char** argv) {
                "no growth (<= 2 MB)", menu.ok && menu_growth <= 2);
     target_row("menu, 10,000 frames: peak memory", menu.peak_mb, bare_peak, "MB", "<= 150 MB",
                menu.ok && menu.peak_mb <= 150);
+    for (const auto& [scene, run] : level_runs) {
+        target_row(("peak memory, 600 frames of " + scene).c_str(), run.peak_mb, bare_peak, "MB",
+                   "<= 150 MB", run.ok && run.peak_mb <= 150);
+    }
+    const double switch_growth =
+        switching.first_round_mb > 0
+            ? 100 * (switching.most_later_mb - switching.first_round_mb) / switching.first_round_mb
+            : 0;
+    target_row("switching between all seven levels ten times: memory after any round over the "
+               "first's",
+               switch_growth, 0, "%", "<= 5 %", switching.first_round_mb > 0 && switch_growth <= 5);
     for (const auto& [name, fill] : fills) {
         target_row(("screen fill per frame, " + name).c_str(), fill, 0, "screens", "<= 2.0",
                    fill <= 2.0f);

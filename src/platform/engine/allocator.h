@@ -1,0 +1,12 @@
+// How the C library serves memory to the program, set once at the start of main.
+#pragma once
+
+namespace platform {
+
+// Pictures are rasterised into buffers of megabytes, on several threads at once. By default the
+// C library starts serving blocks of a size it has once freed from its heaps, which keep them:
+// memory then grows with every picture drawn again. This keeps large blocks mapped on their own,
+// so that each goes back to the system when it is freed.
+void configure_allocator();
+
+} // namespace platform
