@@ -1,10 +1,16 @@
 #include "platform/web/web.h"
 
+// Calls go through the functions looked up below, which curl's checking macros would hide.
+#define CURL_DISABLE_TYPECHECK
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <list>
+#include <mutex>
 #include <system_error>
+#include <type_traits>
 
 namespace platform::web {
 namespace {
@@ -64,18 +70,97 @@ Outcome judge(CURLcode code, long status, const Running& run) {
     }
 }
 
+// Whether the address starts with a scheme the service sends to.
+bool http_address(std::string_view url) {
+    const auto starts = [&](std::string_view scheme) {
+        return url.size() > scheme.size() &&
+               std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
+                   return a == std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    return starts("http://") || starts("https://");
+}
+
+// The libcurl functions the service calls, looked up when the first request is sent rather
+// than linked into the program: libcurl and the libraries it brings (TLS, SSH, LDAP, Kerberos)
+// cost every run about 6 MB of memory and 6 ms of start-up, and many runs send nothing.
+struct Curl {
+    decltype(&::curl_global_init) global_init;
+    decltype(&::curl_global_cleanup) global_cleanup;
+    decltype(&::curl_multi_init) multi_init;
+    decltype(&::curl_multi_cleanup) multi_cleanup;
+    decltype(&::curl_multi_add_handle) multi_add_handle;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle;
+    decltype(&::curl_multi_perform) multi_perform;
+    decltype(&::curl_multi_info_read) multi_info_read;
+    decltype(&::curl_easy_init) easy_init;
+    decltype(&::curl_easy_cleanup) easy_cleanup;
+    decltype(&::curl_easy_setopt) easy_setopt;
+    decltype(&::curl_easy_getinfo) easy_getinfo;
+    decltype(&::curl_easy_strerror) easy_strerror;
+    decltype(&::curl_slist_append) slist_append;
+    decltype(&::curl_slist_free_all) slist_free_all;
+};
+
+// The library's name has stayed the same through every version that has these functions.
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+// Loads libcurl once, from any thread; null when it or a function is missing, and then `error`
+// says which (the same every call).
+const Curl* load_curl(std::string& error) {
+    static std::once_flag once;
+    static Curl curl{};
+    static std::string failure;
+    std::call_once(once, [] {
+        void* library = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char* why = dlerror();
+            // Appended piece by piece: GCC 12 misreads a chain of string additions here.
+            failure = "the web library ";
+            failure += kCurlLibrary;
+            failure += " cannot be loaded (";
+            failure += why != nullptr ? why : "unknown error";
+            failure += ")";
+            return;
+        }
+        const auto find = [&](auto& function, const char* name) {
+            void* symbol = dlsym(library, name);
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(symbol);
+            if (symbol == nullptr && failure.empty()) {
+                failure = "the web library lacks ";
+                failure += name;
+            }
+        };
+        find(curl.global_init, "curl_global_init");
+        find(curl.global_cleanup, "curl_global_cleanup");
+        find(curl.multi_init, "curl_multi_init");
+        find(curl.multi_cleanup, "curl_multi_cleanup");
+        find(curl.multi_add_handle, "curl_multi_add_handle");
+        find(curl.multi_remove_handle, "curl_multi_remove_handle");
+        find(curl.multi_perform, "curl_multi_perform");
+        find(curl.multi_info_read, "curl_multi_info_read");
+        find(curl.easy_init, "curl_easy_init");
+        find(curl.easy_cleanup, "curl_easy_cleanup");
+        find(curl.easy_setopt, "curl_easy_setopt");
+        find(curl.easy_getinfo, "curl_easy_getinfo");
+        find(curl.easy_strerror, "curl_easy_strerror");
+        find(curl.slist_append, "curl_slist_append");
+        find(curl.slist_free_all, "curl_slist_free_all");
+    });
+    error = failure;
+    return failure.empty() ? &curl : nullptr;
+}
+
 class CurlService final : public WebService {
 public:
-    CurlService() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
-    }
     ~CurlService() override {
         for (auto& run : running_) {
             release(run, false);
         }
-        curl_multi_cleanup(multi_);
-        curl_global_cleanup();
+        if (multi_ != nullptr) {
+            curl_->multi_cleanup(multi_);
+            curl_->global_cleanup();
+        }
     }
 
     std::shared_ptr<const Transfer> send(Request request) override {
@@ -85,7 +170,20 @@ public:
         run.owner = result;
         run.cap = request.max_body_bytes;
         run.on_done = std::move(request.on_done);
-        run.easy = curl_easy_init();
+        // Refused here as libcurl would refuse them, without loading it: a run whose addresses
+        // are not set sends nothing.
+        if (!http_address(request.url)) {
+            finish(run, Outcome::ProtocolError,
+                   "not an http or https address: '" + request.url + "'");
+            running_.pop_back();
+            return result;
+        }
+        if (std::string why; !start(why)) {
+            finish(run, Outcome::ConnectionError, why);
+            running_.pop_back();
+            return result;
+        }
+        run.easy = curl_->easy_init();
         if (!run.easy || !open_file(run, request)) {
             finish(run, Outcome::DataProcessingError,
                    run.easy ? "cannot write the answer's file" : "cannot start a transfer");
@@ -94,7 +192,7 @@ public:
             return result;
         }
         configure(run, request);
-        curl_multi_add_handle(multi_, run.easy);
+        curl_->multi_add_handle(multi_, run.easy);
         return result;
     }
 
@@ -112,9 +210,9 @@ public:
             }
         }
         int still = 0;
-        curl_multi_perform(multi_, &still);
+        curl_->multi_perform(multi_, &still);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+        while (CURLMsg* msg = curl_->multi_info_read(multi_, &left)) {
             if (msg->msg != CURLMSG_DONE) {
                 continue;
             }
@@ -133,6 +231,25 @@ public:
     std::size_t running() const override { return running_.size(); }
 
 private:
+    // Loads libcurl and makes the transfer group on the first request.
+    bool start(std::string& error) {
+        if (multi_ != nullptr) {
+            return true;
+        }
+        curl_ = load_curl(error);
+        if (curl_ == nullptr) {
+            return false;
+        }
+        curl_->global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_->multi_init();
+        if (multi_ == nullptr) {
+            curl_->global_cleanup();
+            error = "cannot start a transfer";
+            return false;
+        }
+        return true;
+    }
+
     static bool open_file(Running& run, const Request& request) {
         if (!request.into_file) {
             return true;
@@ -144,44 +261,44 @@ private:
         return run.file != nullptr;
     }
 
-    static void configure(Running& run, Request& request) {
+    void configure(Running& run, Request& request) const {
         CURL* easy = run.easy;
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedSchemes);
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedSchemes);
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &run);
+        curl_->easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedSchemes);
+        curl_->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedSchemes);
+        curl_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_->easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        curl_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_->easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+        curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body);
+        curl_->easy_setopt(easy, CURLOPT_WRITEDATA, &run);
         if (request.timeout_seconds > 0) {
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                             static_cast<long>(request.timeout_seconds * 1000));
+            curl_->easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                               static_cast<long>(request.timeout_seconds * 1000));
         }
         if (request.stall_seconds > 0) {
-            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
-                             std::max(1L, static_cast<long>(request.stall_seconds)));
+            curl_->easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_->easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
+                               std::max(1L, static_cast<long>(request.stall_seconds)));
         }
         if (request.method == Method::Post) {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_->easy_setopt(easy, CURLOPT_POST, 1L);
             run.request_body = request.body.value_or("");
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, run.request_body.c_str());
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE,
-                             static_cast<long>(run.request_body.size()));
+            curl_->easy_setopt(easy, CURLOPT_POSTFIELDS, run.request_body.c_str());
+            curl_->easy_setopt(easy, CURLOPT_POSTFIELDSIZE,
+                               static_cast<long>(run.request_body.size()));
         }
         for (const auto& [name, value] : request.headers) {
-            run.headers = curl_slist_append(run.headers, (name + ": " + value).c_str());
+            run.headers = curl_->slist_append(run.headers, (name + ": " + value).c_str());
         }
         if (run.headers) {
-            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, run.headers);
+            curl_->easy_setopt(easy, CURLOPT_HTTPHEADER, run.headers);
         }
     }
 
     void complete(Running& run, CURLcode code) {
         long status = 0;
-        curl_easy_getinfo(run.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_->easy_getinfo(run.easy, CURLINFO_RESPONSE_CODE, &status);
         run.result->status = status;
         Outcome outcome = judge(code, status, run);
         std::string error;
@@ -190,7 +307,7 @@ private:
         } else if (run.write_failed) {
             error = "cannot write " + run.file_path->string();
         } else if (code != CURLE_OK) {
-            error = curl_easy_strerror(code);
+            error = curl_->easy_strerror(code);
         } else if (outcome != Outcome::Success) {
             error = "HTTP " + std::to_string(status);
         }
@@ -217,10 +334,12 @@ private:
 
     void release(Running& run, bool keep_file) {
         if (run.easy) {
-            curl_multi_remove_handle(multi_, run.easy);
-            curl_easy_cleanup(std::exchange(run.easy, nullptr));
+            curl_->multi_remove_handle(multi_, run.easy);
+            curl_->easy_cleanup(std::exchange(run.easy, nullptr));
         }
-        curl_slist_free_all(std::exchange(run.headers, nullptr));
+        if (run.headers != nullptr) {
+            curl_->slist_free_all(std::exchange(run.headers, nullptr));
+        }
         if (run.file) {
             std::fclose(std::exchange(run.file, nullptr));
         }
@@ -230,6 +349,7 @@ private:
         }
     }
 
+    const Curl* curl_ = nullptr;
     CURLM* multi_ = nullptr;
     std::list<Running> running_;
 };

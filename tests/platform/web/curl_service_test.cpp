@@ -102,7 +102,13 @@ TEST_F(CurlServiceTest, RefusesAddressesThatAreNotHttpOrHttps) {
         finish(*service, *t);
         EXPECT_EQ(t->outcome, Outcome::ProtocolError) << url;
         EXPECT_TRUE(t->body.empty()) << url;
+        EXPECT_NE(t->error.find("not an http or https address: '" + url + "'"), std::string::npos)
+            << t->error;
     }
+    // The scheme is read without regard to case, as in any address.
+    auto upper = service->send({.url = "HTTP://127.0.0.1:1/nothing"});
+    finish(*service, *upper);
+    EXPECT_EQ(upper->outcome, Outcome::ConnectionError) << upper->error;
 }
 
 TEST_F(CurlServiceTest, StreamsIntoAFileAndFollowsHttpRedirects) {
