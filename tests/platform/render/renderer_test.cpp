@@ -480,10 +480,10 @@ TEST_F(FrameCost, PicturesNoLongerDrawnLeaveTheCacheOldestFirst) {
     EXPECT_EQ(frame_at(45), 1) << "drawn again once dropped";
 }
 
-TEST_F(FrameCost, PicturesNoLongerDrawnKeepAtMostTwoScreensOfRasters) {
-    // However large the cache, what the scene stops drawing leaves it beyond two screens (of the
+TEST_F(FrameCost, PicturesNoLongerDrawnKeepAtMostAScreenOfRasters) {
+    // However large the cache, what the scene stops drawing leaves it beyond one screen (of the
     // 64 px test screen); drawn every frame, the same pictures are never rasterised again.
-    constexpr std::size_t kTwoScreens = 2 * 4 * kSize * kSize;
+    constexpr std::size_t kScreen = 4 * kSize * kSize;
     auto renderer = renderer_with_cache(64 << 20);
     ASSERT_NE(renderer, nullptr);
     const SpriteId square = renderer->load_sprite("two_tone_square.svg");
@@ -496,13 +496,13 @@ TEST_F(FrameCost, PicturesNoLongerDrawnKeepAtMostTwoScreensOfRasters) {
     };
     EXPECT_EQ(scene(), 4);
     const std::size_t scene_bytes = renderer->stats().raster_bytes;
-    ASSERT_GT(scene_bytes, kTwoScreens) << "the fixture must not fit the allowance";
+    ASSERT_GT(scene_bytes, kScreen) << "the fixture must not fit the allowance";
     EXPECT_EQ(scene(), 0);
     EXPECT_EQ(renderer->stats().raster_bytes, scene_bytes) << "drawn every frame, all stay";
 
     draw_with(*renderer, {});
     draw_with(*renderer, {});
-    EXPECT_LE(renderer->stats().raster_bytes, kTwoScreens);
+    EXPECT_LE(renderer->stats().raster_bytes, kScreen);
     EXPECT_GT(renderer->stats().raster_bytes, 0u) << "the most recently drawn stay";
     const int again = scene();
     EXPECT_GE(again, 1);

@@ -31,8 +31,8 @@ constexpr int kFlatProbePx = 32;
 constexpr std::size_t kCachedScreens = 6;
 // Of the rasters of pictures drawn neither in this frame nor the last, this many screens stay,
 // the most recently drawn first: a picture hidden for a moment keeps its raster, while what the
-// scene no longer draws (the last scene's pictures, the kitchen under the end screen) goes.
-constexpr std::size_t kUndrawnScreens = 2;
+// scene no longer draws (the last scene's pictures, the tools of the stages won) goes.
+constexpr std::size_t kUndrawnScreens = 1;
 // Threads that draw pictures side by side while the frame's own thread uploads them.
 const unsigned kRasterThreads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
 // A size of a picture drawn in the last frame but not in this one is kept up to this many

@@ -60,7 +60,7 @@ class TextureStore {
 public:
     // SVG rasters are kept up to `raster_cache_bytes`, or six screens when that is 0; past it
     // the least recently drawn go. Of the pictures drawn neither in this frame nor the last, no
-    // more than two screens of rasters stay.
+    // more than a screen of rasters stays.
     TextureStore(std::filesystem::path assets_root, std::size_t raster_cache_bytes);
     ~TextureStore();
     TextureStore(const TextureStore&) = delete;
