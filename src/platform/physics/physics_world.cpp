@@ -41,12 +41,49 @@ void PhysicsWorld::add(Collider& collider) {
                                          return h && c->creation_order() < h->creation_order();
                                      });
     colliders_.insert(at, Handle<Collider>(&collider));
+    index_.current = false;
 }
 
-std::vector<Collider*> PhysicsWorld::candidates(LayerMask mask, Triggers triggers) const {
-    std::vector<Collider*> found;
+void PhysicsWorld::refresh() const {
+    std::vector<Handle<Collider>> colliders;
+    std::vector<Bounds> bounds;
+    colliders.reserve(colliders_.size());
+    bounds.reserve(colliders_.size());
     for (const auto& handle : colliders_) {
-        Collider* c = handle.get();
+        if (const Collider* c = handle.get()) {
+            colliders.push_back(handle);
+            bounds.push_back(c->bounds());
+        }
+    }
+    const auto same = [](const Bounds& a, const Bounds& b) {
+        return a.min == b.min && a.max == b.max;
+    };
+    if (!index_.current || colliders != index_.colliders ||
+        !std::equal(bounds.begin(), bounds.end(), index_.grid.boxes().begin(),
+                    index_.grid.boxes().end(), same)) {
+        index_.grid = detail::BoxGrid(std::move(bounds));
+    }
+    index_.colliders = std::move(colliders);
+    index_.current = true;
+    index_.poses = Transform::pose_changes();
+    index_.frame = world_.frame();
+}
+
+const PhysicsWorld::Index& PhysicsWorld::index() const {
+    // Shapes' own fields (a radius, a size) may have been set since the last frame; within a
+    // frame only a move tells.
+    if (!index_.current || index_.poses != Transform::pose_changes() ||
+        index_.frame != world_.frame()) {
+        refresh();
+    }
+    return index_;
+}
+
+std::vector<Collider*> PhysicsWorld::candidates(const std::vector<std::uint32_t>& indices,
+                                                LayerMask mask, Triggers triggers) const {
+    std::vector<Collider*> found;
+    for (std::uint32_t i : indices) {
+        Collider* c = index_.colliders[i].get();
         if (c && (triggers == Triggers::Hit || !c->isTrigger) && mask.contains(c->object().layer)) {
             found.push_back(c);
         }
@@ -57,7 +94,8 @@ std::vector<Collider*> PhysicsWorld::candidates(LayerMask mask, Triggers trigger
 std::vector<RaycastHit> PhysicsWorld::ray_cast_all(const Ray& ray, float max_distance,
                                                    LayerMask mask, Triggers triggers) const {
     const Ray unit = unit_ray(ray);
-    return sorted_hits(candidates(mask, triggers),
+    const auto near = index().grid.near_segment(unit.origin, unit.direction, max_distance, 0);
+    return sorted_hits(candidates(near, mask, triggers),
                        [&](const Collider& c) { return c.ray_cast(unit, max_distance); });
 }
 
@@ -70,15 +108,17 @@ std::optional<RaycastHit> PhysicsWorld::sphere_cast(const Ray& ray, float radius
                                                     float max_distance, LayerMask mask,
                                                     Triggers triggers) const {
     const Ray unit = unit_ray(ray);
-    return first(sorted_hits(candidates(mask, triggers), [&](const Collider& c) {
+    const auto near = index().grid.near_segment(unit.origin, unit.direction, max_distance, radius);
+    return first(sorted_hits(candidates(near, mask, triggers), [&](const Collider& c) {
         return c.sphere_cast(unit, radius, max_distance);
     }));
 }
 
 std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vector3& center, float radius,
                                                     LayerMask mask, Triggers triggers) const {
+    const auto near = index().grid.near({center - Vector3(radius), center + Vector3(radius)});
     std::vector<Collider*> found;
-    for (Collider* c : candidates(mask, triggers)) {
+    for (Collider* c : candidates(near, mask, triggers)) {
         if (glm::distance(center, c->closest_point(center)) <= radius) {
             found.push_back(c);
         }

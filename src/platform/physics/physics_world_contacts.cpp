@@ -127,19 +127,20 @@ bool PhysicsWorld::in_contact(const ContactKey& key) const {
 }
 
 void PhysicsWorld::fixed_step() {
-    const std::vector<Collider*> colliders = candidates(LayerMask::all(), Triggers::Hit);
-    std::vector<Bounds> bounds;
+    // Every step takes the bounds again (the queries until the next step use the same grid).
+    refresh();
+    std::vector<Collider*> colliders;
     // Found once a step: looking up the ancestors for every pair would cost more than the
     // overlap tests themselves.
     std::vector<const Object*> bodies;
-    bounds.reserve(colliders.size());
-    bodies.reserve(colliders.size());
-    for (Collider* c : colliders) {
-        bounds.push_back(c->bounds());
-        bodies.push_back(&body(*c));
+    colliders.reserve(index_.colliders.size());
+    bodies.reserve(index_.colliders.size());
+    for (const auto& handle : index_.colliders) {
+        colliders.push_back(handle.get());
+        bodies.push_back(&body(*colliders.back()));
     }
     Contacts touching_now;
-    for (const auto& [i, j] : detail::overlapping_pairs(bounds)) {
+    for (const auto& [i, j] : index_.grid.overlapping_pairs()) {
         // Candidates are oldest first, so i is the older one.
         Collider* a = colliders[i];
         Collider* b = colliders[j];
@@ -176,6 +177,7 @@ void PhysicsWorld::fixed_step() {
 
 void PhysicsWorld::remove(Collider& collider) {
     std::erase_if(colliders_, [&](const Handle<Collider>& h) { return !h || h == &collider; });
+    index_.current = false;
     std::vector<Contact> left;
     std::erase_if(contacts_, [&](const auto& entry) {
         const Contact& c = entry.second;
