@@ -74,11 +74,12 @@ Object& body(const Collider& collider) {
     return marker ? marker->object() : collider.object();
 }
 
-// The objects that hear about a collider's contacts: its own and its body's.
-std::vector<Object*> listeners(const Collider& collider) {
-    std::vector<Object*> objects{&collider.object()};
+// The objects that hear about a collider's contacts: its own and its body's. Handles, because
+// a callback to the first may destroy the second at once (by opening a scene).
+std::vector<Handle<Object>> listeners(const Collider& collider) {
+    std::vector<Handle<Object>> objects{&collider.object()};
     if (Object& b = body(collider); &b != &collider.object()) {
-        objects.push_back(&b);
+        objects.emplace_back(&b);
     }
     return objects;
 }
@@ -99,7 +100,11 @@ void PhysicsWorld::notify(const Contact& contact, void (Behaviour::*callback)(Co
         if (!self || !other) {
             continue;
         }
-        for (Object* listener : listeners(*self)) {
+        for (const Handle<Object>& listening : listeners(*self)) {
+            Object* listener = listening.get();
+            if (!listener) {
+                continue;
+            }
             // Handles, because a callback may disable or destroy its neighbours.
             std::vector<Handle<Behaviour>> behaviours;
             for (const auto& component : listener->components()) {

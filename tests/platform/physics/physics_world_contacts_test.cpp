@@ -232,6 +232,14 @@ TEST_F(PhysicsTriggerTest, CollidersLeavingFromInsideContactCallbacks) {
              };
              t.reaction->on_exit = [&test, &t](Collider&) { test.world->destroy(*t.pizza); };
          }},
+        {"the scene replaced at once by an enter heard below a body",
+         [](PhysicsTriggerTest& test, Table& t) {
+             test.world.assets.write("scenes/A.json", R"({"objects": []})");
+             t.slice->isTrigger = true;
+             t.slice->object().add_component<ContactReaction>()->on_enter = [&test](Collider&) {
+                 test.world->open_scene(0);
+             };
+         }},
         {"the zone's object made inactive by an exit",
          [](PhysicsTriggerTest&, Table& t) {
              t.reaction->on_enter = [](Collider& other) { other.set_enabled(false); };
