@@ -223,8 +223,8 @@ private:
         // Oldest first, as the grid's boxes.
         std::vector<Handle<Collider>> colliders;
         detail::BoxGrid grid;
-        // What had happened when the bounds were taken: colliders added or removed, objects
-        // moved, frames begun.
+        // False once a collider joined or left; then the counts of moves and frames when the
+        // bounds were taken.
         bool current = false;
         std::uint64_t poses = 0;
         std::uint64_t frame = 0;
@@ -232,8 +232,9 @@ private:
 
     // The index, with every collider's bounds taken again when anything may have moved since.
     const Index& index() const;
-    // Takes every collider's bounds and rebuilds the grid if any of them changed.
-    void refresh() const;
+    // Takes every collider's bounds and rebuilds the grid if any of them changed; lists the
+    // colliders in the grid's order into `taking_part` when given.
+    void refresh(std::vector<Collider*>* taking_part = nullptr) const;
     // Of the index's colliders at `indices` (ascending), those a query with `mask` and
     // `triggers` may meet, oldest first.
     std::vector<Collider*> candidates(const std::vector<std::uint32_t>& indices, LayerMask mask,

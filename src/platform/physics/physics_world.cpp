@@ -44,26 +44,46 @@ void PhysicsWorld::add(Collider& collider) {
     index_.current = false;
 }
 
-void PhysicsWorld::refresh() const {
-    std::vector<Handle<Collider>> colliders;
-    std::vector<Bounds> bounds;
-    colliders.reserve(colliders_.size());
-    bounds.reserve(colliders_.size());
-    for (const auto& handle : colliders_) {
-        if (const Collider* c = handle.get()) {
-            colliders.push_back(handle);
-            bounds.push_back(c->bounds());
+void PhysicsWorld::refresh(std::vector<Collider*>* taking_part) const {
+    // Colliders that joined or left since make a new list and a new grid.
+    bool rebuild = !index_.current;
+    if (rebuild) {
+        index_.colliders.clear();
+        for (const auto& handle : colliders_) {
+            if (handle) {
+                index_.colliders.push_back(handle);
+            }
         }
     }
-    const auto same = [](const Bounds& a, const Bounds& b) {
-        return a.min == b.min && a.max == b.max;
-    };
-    if (!index_.current || colliders != index_.colliders ||
-        !std::equal(bounds.begin(), bounds.end(), index_.grid.boxes().begin(),
-                    index_.grid.boxes().end(), same)) {
+    std::vector<Bounds> bounds;
+    bounds.reserve(index_.colliders.size());
+    if (taking_part) {
+        taking_part->clear();
+        taking_part->reserve(index_.colliders.size());
+    }
+    for (const auto& handle : index_.colliders) {
+        Collider* c = handle.get();
+        if (!c) {
+            // Gone without leaving the registry (its world is going): list them again.
+            index_.current = false;
+            refresh(taking_part);
+            return;
+        }
+        bounds.push_back(c->bounds());
+        if (taking_part) {
+            taking_part->push_back(c);
+        }
+    }
+    // Boxes that moved within their cells are only updated; others need a new grid.
+    for (std::uint32_t i = 0; i < bounds.size() && !rebuild; ++i) {
+        const Bounds& was = index_.grid.boxes()[i];
+        if (bounds[i].min != was.min || bounds[i].max != was.max) {
+            rebuild = !index_.grid.move(i, bounds[i]);
+        }
+    }
+    if (rebuild) {
         index_.grid = detail::BoxGrid(std::move(bounds));
     }
-    index_.colliders = std::move(colliders);
     index_.current = true;
     index_.poses = Transform::pose_changes();
     index_.frame = world_.frame();

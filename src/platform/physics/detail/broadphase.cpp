@@ -13,6 +13,14 @@ namespace {
 constexpr double kMaxCellsPerBox = 16;
 // Cells per box at most, so that far-apart boxes do not make a huge, empty grid.
 constexpr double kMaxCellsPerBoxCount = 4;
+// A box this many times the typical box's side is kept apart.
+constexpr double kHugeSide = 64;
+// How many boxes' sides are looked at to find the typical one.
+constexpr std::uint32_t kSampledSides = 255;
+
+double side_of(const Bounds& b) {
+    return std::max(static_cast<double>(b.max.x) - b.min.x, static_cast<double>(b.max.y) - b.min.y);
+}
 
 bool finite(const Bounds& b) {
     return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) &&
@@ -24,16 +32,39 @@ bool finite(const Bounds& b) {
 BoxGrid::BoxGrid(std::vector<Bounds> boxes) : boxes_(std::move(boxes)) {
     const auto count = static_cast<std::uint32_t>(boxes_.size());
 
+    // Boxes far larger than the typical one are kept apart and left out of the grid's size: one
+    // endless zone would otherwise make a single cell of the whole table. The typical side is
+    // the median of an even sample, as a median of all would cost a step a sort.
+    std::vector<double> sides;
+    const std::uint32_t stride = count / kSampledSides + 1;
+    for (std::uint32_t i = 0; i < count; i += stride) {
+        if (finite(boxes_[i])) {
+            sides.push_back(side_of(boxes_[i]));
+        }
+    }
+    if (!sides.empty()) {
+        auto middle = sides.begin() + static_cast<std::ptrdiff_t>(sides.size() / 2);
+        std::nth_element(sides.begin(), middle, sides.end());
+        const double typical = *middle > 0 ? *middle
+                                           : std::accumulate(sides.begin(), sides.end(), 0.0) /
+                                                 static_cast<double>(sides.size());
+        huge_ = kHugeSide * std::max(typical, 1e-6);
+    }
+    apart_.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        apart_[i] = !finite(boxes_[i]) || side_of(boxes_[i]) > huge_;
+    }
+
     // Cells as large as a typical box, and no more of them than a few per box. Sums and
     // extents in double, so that boxes near the float range do not overflow them.
     double mean_side = 0;
     double low_x = std::numeric_limits<double>::max(), low_y = low_x;
     double high_x = std::numeric_limits<double>::lowest(), high_y = high_x;
     std::uint32_t measured = 0;
-    for (const Bounds& b : boxes_) {
-        if (finite(b)) {
-            mean_side += std::max(static_cast<double>(b.max.x) - b.min.x,
-                                  static_cast<double>(b.max.y) - b.min.y);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (!apart_[i]) {
+            const Bounds& b = boxes_[i];
+            mean_side += side_of(b);
             low_x = std::min(low_x, static_cast<double>(b.min.x));
             low_y = std::min(low_y, static_cast<double>(b.min.y));
             high_x = std::max(high_x, static_cast<double>(b.max.x));
@@ -52,6 +83,8 @@ BoxGrid::BoxGrid(std::vector<Bounds> boxes) : boxes_(std::move(boxes)) {
     }
     low_x_ = low_x;
     low_y_ = low_y;
+    high_x_ = high_x;
+    high_y_ = high_y;
     slack_ =
         cell_ * 1e-3 +
         std::max({std::abs(low_x), std::abs(low_y), std::abs(high_x), std::abs(high_y)}) * 1e-5;
@@ -60,14 +93,11 @@ BoxGrid::BoxGrid(std::vector<Bounds> boxes) : boxes_(std::move(boxes)) {
 
     spans_.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const Bounds& b = boxes_[i];
-        if (!finite(b)) {
-            large_.push_back(i);
-            continue;
+        if (!apart_[i]) {
+            spans_[i] = span_of(boxes_[i]);
+            apart_[i] = too_many_cells(spans_[i]);
         }
-        Span& s = spans_[i];
-        s = {column_of(b.min.x), row_of(b.min.y), column_of(b.max.x), row_of(b.max.y)};
-        if (static_cast<double>((s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1)) > kMaxCellsPerBox) {
+        if (apart_[i]) {
             large_.push_back(i);
         } else {
             small_.push_back(i);
@@ -95,6 +125,37 @@ BoxGrid::BoxGrid(std::vector<Bounds> boxes) : boxes_(std::move(boxes)) {
             }
         }
     }
+}
+
+BoxGrid::Span BoxGrid::span_of(const Bounds& b) const {
+    return {column_of(b.min.x), row_of(b.min.y), column_of(b.max.x), row_of(b.max.y)};
+}
+
+bool BoxGrid::too_many_cells(const Span& s) {
+    return static_cast<double>((s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1)) > kMaxCellsPerBox;
+}
+
+bool BoxGrid::move(std::uint32_t i, const Bounds& bounds) {
+    const bool was_apart = apart_[i];
+    if (!finite(bounds) || side_of(bounds) > huge_) {
+        if (was_apart) {
+            boxes_[i] = bounds;
+        }
+        return was_apart;
+    }
+    // Queries past the grid's edges skip its cells, so boxes in them have to stay inside.
+    const bool inside = bounds.min.x >= low_x_ && bounds.min.y >= low_y_ &&
+                        bounds.max.x <= high_x_ && bounds.max.y <= high_y_;
+    const Span s = span_of(bounds);
+    const bool apart = too_many_cells(s);
+    const Span& old = spans_[i];
+    const bool same_cells = s.x0 == old.x0 && s.y0 == old.y0 && s.x1 == old.x1 && s.y1 == old.y1;
+    if (apart != was_apart || (!apart && (!inside || !same_cells))) {
+        return false;
+    }
+    boxes_[i] = bounds;
+    spans_[i] = s;
+    return true;
 }
 
 std::int64_t BoxGrid::column_of(double x) const {

@@ -6,6 +6,7 @@
 #include "platform/physics/bounds.h"
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <utility>
 #include <vector>
@@ -22,6 +23,9 @@ public:
     explicit BoxGrid(std::vector<Bounds> boxes);
 
     const std::vector<Bounds>& boxes() const { return boxes_; }
+    // Gives box `i` new bounds where that leaves it in the cells it was in; false (and nothing
+    // changed) where the grid has to be built again.
+    bool move(std::uint32_t i, const Bounds& bounds);
 
     // Every pair (i, j), i < j, of boxes that intersect (Bounds::intersects), each once, in no
     // particular order.
@@ -40,6 +44,9 @@ private:
         std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
 
+    // The cells `b` covers, and whether that many are kept apart.
+    Span span_of(const Bounds& b) const;
+    static bool too_many_cells(const Span& s);
     std::int64_t column_of(double x) const;
     std::int64_t row_of(double y) const;
     std::size_t cell_index(std::int64_t x, std::int64_t y) const {
@@ -53,6 +60,10 @@ private:
 
     std::vector<Bounds> boxes_;
     std::vector<Span> spans_;
+    // Whether each box is kept apart: not finite, far larger than the typical box (`huge_` or
+    // more across), or over too many cells.
+    std::vector<bool> apart_;
+    double huge_ = std::numeric_limits<double>::infinity();
     // Boxes kept apart, and boxes in the grid, ascending.
     std::vector<std::uint32_t> large_;
     std::vector<std::uint32_t> small_;
@@ -60,7 +71,7 @@ private:
     // members_[starts_[c + 1]].
     std::vector<std::uint32_t> starts_;
     std::vector<std::uint32_t> members_;
-    double low_x_ = 0, low_y_ = 0, cell_ = 1;
+    double low_x_ = 0, low_y_ = 0, high_x_ = 0, high_y_ = 0, cell_ = 1;
     // How far a query reaches past its own edges, against rounding in the shapes' own tests.
     double slack_ = 0;
     std::int64_t columns_ = 0, rows_ = 0;
