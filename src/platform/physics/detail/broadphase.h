@@ -19,7 +19,7 @@ using BoxPairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 // kept apart and offered to every query.
 class BoxGrid {
 public:
-    BoxGrid() = default;
+    BoxGrid() : BoxGrid(std::vector<Bounds>{}) {}
     explicit BoxGrid(std::vector<Bounds> boxes);
 
     const std::vector<Bounds>& boxes() const { return boxes_; }
