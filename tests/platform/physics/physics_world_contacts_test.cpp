@@ -185,7 +185,8 @@ TEST_F(PhysicsTriggerTest, CollidersLeavingFromInsideContactCallbacks) {
         Collider* zone;
         Collider* ball;
         Collider* slice;
-        Object* pizza;
+        // A handle: it is gone before some of the exits that name it.
+        Handle<Object> pizza;
         ContactReaction* reaction;
     };
     struct Case {
@@ -230,7 +231,11 @@ TEST_F(PhysicsTriggerTest, CollidersLeavingFromInsideContactCallbacks) {
                      t.slice->object().set_active(false);
                  }
              };
-             t.reaction->on_exit = [&test, &t](Collider&) { test.world->destroy(*t.pizza); };
+             t.reaction->on_exit = [&test, &t](Collider&) {
+                 if (Object* pizza = t.pizza.get()) {
+                     test.world->destroy(*pizza);
+                 }
+             };
          }},
         {"the scene replaced at once by an enter heard below a body",
          [](PhysicsTriggerTest& test, Table& t) {
@@ -247,19 +252,16 @@ TEST_F(PhysicsTriggerTest, CollidersLeavingFromInsideContactCallbacks) {
          }},
     };
     for (const Case& c : cases) {
-        for (const auto& root : std::vector(world->roots())) {
-            world->destroy(*root);
-        }
-        step();
         Table t{};
         BoxCollider& zone = add<BoxCollider>("zone", {0, 0, 0});
         zone.isTrigger = true;
         t.zone = &zone;
         t.reaction = zone.object().add_component<ContactReaction>();
         t.ball = &add<SphereCollider>("ball", {0.3f, 0, 0});
-        t.pizza = &world->create_object("pizza");
-        t.pizza->add_component<RigidbodyMarker>();
-        t.slice = &add<BoxCollider>("slice", {-0.3f, 0, 0}, t.pizza);
+        Object& pizza = world->create_object("pizza");
+        pizza.add_component<RigidbodyMarker>();
+        t.pizza = &pizza;
+        t.slice = &add<BoxCollider>("slice", {-0.3f, 0, 0}, &pizza);
         std::vector<Handle<Collider>> made{t.zone, t.ball, t.slice};
         std::vector<Handle<ContactProbe>> ears;
         for (Collider* collider : {t.zone, t.ball, t.slice}) {
@@ -289,6 +291,11 @@ TEST_F(PhysicsTriggerTest, CollidersLeavingFromInsideContactCallbacks) {
                 }
             }
         }
+        // Cleared while the table the callbacks use is still there.
+        for (const auto& root : std::vector(world->roots())) {
+            world->destroy(*root);
+        }
+        step();
     }
 }
 
