@@ -1,6 +1,8 @@
 // Cost of one fixed physics step with trigger colliders that all move every frame, for
 // 100, 1,000 and 10,000 colliders, to see how the trigger contacts grow, and the ratio of
-// 10,000 to 1,000 against its target.
+// 10,000 to 1,000 against its target; then the cost of the queries game code makes (rays into
+// the table, sphere casts, overlaps) between steps, and of the first query after something
+// moved, which takes every collider's bounds again.
 // Run: build/bench_physics
 #include "platform/engine/world.h"
 #include "platform/physics/physics.h"
@@ -61,22 +63,64 @@ public:
         samples_.push_back(thread_cpu_ms() - start);
     }
 
+    // Times a batch of queries at random places, as taps and drags make them: a ray and a sphere
+    // cast into the table, and an overlap. The table stands still between the queries.
+    void query() {
+        const float side = std::sqrt(static_cast<float>(moving_.size())) * 1.5f;
+        std::uniform_real_distribution<float> place(0, side);
+        const PhysicsWorld& physics = world_.system<PhysicsWorld>();
+        std::size_t found = 0;
+        const double start = thread_cpu_ms();
+        for (int i = 0; i < kQueriesPerBatch; ++i) {
+            const Vector3 at{place(random_), place(random_), 0};
+            const Ray ray{at + Vector3(0, 0, -10), {0, 0, 1}};
+            found += physics.ray_cast(ray).has_value();
+            found += physics.sphere_cast(ray, 0.3f).has_value();
+            found += physics.overlap_sphere(at, 0.5f).size();
+        }
+        query_samples_.push_back((thread_cpu_ms() - start) * 1000.0 / kQueriesPerBatch);
+        found_ += found;
+    }
+
+    // Moves one collider and times the query that follows, which looks at every collider's
+    // bounds before it answers.
+    void query_after_move() {
+        Transform& t = *moving_[moved_++ % moving_.size()];
+        t.set_position(t.position() + Vector3(0.01f, 0, 0));
+        const Vector3 at = t.position();
+        const double start = thread_cpu_ms();
+        found_ += world_.system<PhysicsWorld>().overlap_sphere(at, 0.5f).size();
+        refresh_samples_.push_back((thread_cpu_ms() - start) * 1000.0);
+    }
+
     std::size_t colliders() const { return moving_.size(); }
+    std::size_t found() const { return found_; }
+    // Microseconds for one ray cast, one sphere cast and one overlap, median of the batches.
+    double query_us() const { return median(query_samples_); }
+    double query_after_move_us() const { return median(refresh_samples_); }
     double mean() const {
         return std::accumulate(samples_.begin(), samples_.end(), 0.0) /
                static_cast<double>(samples_.size());
     }
-    double percentile(double p) const {
-        std::vector<double> sorted = samples_;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1))];
-    }
+    double percentile(double p) const { return percentile(samples_, p); }
 
 private:
+    static constexpr int kQueriesPerBatch = 200;
+
+    static double percentile(std::vector<double> samples, double p) {
+        std::sort(samples.begin(), samples.end());
+        return samples[static_cast<std::size_t>(p * static_cast<double>(samples.size() - 1))];
+    }
+    static double median(const std::vector<double>& samples) { return percentile(samples, 0.5); }
+
     World world_;
     std::mt19937 random_;
     std::vector<Transform*> moving_;
     std::vector<double> samples_;
+    std::vector<double> query_samples_;
+    std::vector<double> refresh_samples_;
+    std::size_t moved_ = 0;
+    std::size_t found_ = 0;
 };
 
 } // namespace
@@ -91,6 +135,8 @@ int main() {
     for (int s = 0; s < 200; ++s) {
         for (auto& scene : scenes) {
             scene->step();
+            scene->query();
+            scene->query_after_move();
         }
     }
     std::printf("trigger contacts, all colliders moving every step (CPU time of the step)\n");
@@ -105,5 +151,18 @@ int main() {
     std::printf("\n| measure | ratio | target | met |\n|---|---|---|---|\n");
     std::printf("| trigger contacts, cost(10k) / cost(1k), medians | %.2f | <= 12 | %s |\n", ratio,
                 ratio <= 12 ? "yes" : "NO");
+
+    std::printf("\nqueries between steps: a ray cast, a sphere cast (radius 0.3) and an overlap "
+                "(radius 0.5) at a random place (CPU time, median of 200 batches of 200)\n");
+    std::printf("| colliders | us per ray + sphere cast + overlap | first query after a move us "
+                "| hits |\n|---|---|---|---|\n");
+    for (const auto& scene : scenes) {
+        std::printf("| %zu | %.2f | %.1f | %zu |\n", scene->colliders(), scene->query_us(),
+                    scene->query_after_move_us(), scene->found());
+    }
+    const double query_ratio = scenes[2]->query_us() / scenes[1]->query_us();
+    std::printf("\n| measure | ratio | target | met |\n|---|---|---|---|\n");
+    std::printf("| queries, cost(10k) / cost(1k), medians | %.2f | <= 12 | %s |\n", query_ratio,
+                query_ratio <= 12 ? "yes" : "NO");
     return 0;
 }

@@ -111,23 +111,35 @@ bool Behaviour::is_invoking(std::string_view method) const {
 
 // ---- Transform ----
 
+namespace {
+std::uint64_t pose_change_count = 0;
+} // namespace
+
+std::uint64_t Transform::pose_changes() {
+    return pose_change_count;
+}
+
 Transform::Transform(const Transform& other)
     : Component(other), local_position_(other.local_position_),
       local_rotation_(other.local_rotation_), local_scale_(other.local_scale_) {}
 
 void Transform::set_local_position(const Vector3& p) {
+    ++pose_change_count;
     local_position_ = p;
 }
 
 void Transform::set_local_rotation(const Quaternion& q) {
+    ++pose_change_count;
     local_rotation_ = glm::normalize(q);
 }
 
 void Transform::set_local_euler_angles(const Vector3& degrees) {
+    ++pose_change_count;
     local_rotation_ = euler_to_quaternion(degrees);
 }
 
 void Transform::set_local_scale(const Vector3& s) {
+    ++pose_change_count;
     local_scale_ = s;
 }
 
@@ -144,6 +156,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::set_position(const Vector3& world_position) {
+    ++pose_change_count;
     const Transform* p = parent();
     local_position_ = p ? p->inverse_transform_point(world_position) : world_position;
 }
@@ -154,6 +167,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::set_rotation(const Quaternion& q) {
+    ++pose_change_count;
     const Transform* p = parent();
     local_rotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
 }
@@ -188,6 +202,7 @@ void Transform::set_parent(Transform* new_parent, bool keep_world_pose) {
     const Vector3 world_position = position();
     const Quaternion world_rotation = rotation();
     const Vector3 world_scale = lossy_scale();
+    ++pose_change_count;
     const bool was_active = self.active_in_hierarchy();
     const bool was_live = self.live();
 

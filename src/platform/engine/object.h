@@ -182,6 +182,10 @@ public:
     // A descendant by name, or a path of names separated by '/'; null if none.
     Transform* find(std::string_view path) const;
 
+    // Counts every change to any transform in the process (each setter, each new parent). While
+    // it stays the same, no world pose has changed: caches of where things are can be kept.
+    static std::uint64_t pose_changes();
+
 private:
     Vector3 local_position_{0, 0, 0};
     Quaternion local_rotation_{1, 0, 0, 0};

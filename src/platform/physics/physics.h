@@ -6,6 +6,11 @@
 // unless a query passes Triggers::Ignore. A shape that already contains the start of a ray or
 // sphere cast is not hit by it: casts report surfaces they enter.
 //
+// Queries look only at the colliders in the grid cells they cross. The grid is built from every
+// collider's bounds again when a transform has changed, a collider has joined or left, or a new
+// frame has begun; a shape's own fields (center, size, radius, points) set during a frame are
+// seen from the next frame, or from the next move of any object.
+//
 //     auto& physics = world.system<PhysicsWorld>();
 //     if (auto hit = physics.ray_cast(ray, 100, LayerMask::of({"DropToppings"}))) {
 //         hit->collider->object() ...
@@ -14,6 +19,8 @@
 
 #include "platform/engine/reflection.h"
 #include "platform/engine/world.h"
+#include "platform/physics/bounds.h"
+#include "platform/physics/detail/broadphase.h"
 #include "platform/render/scene/camera.h"
 
 #include <cstdint>
@@ -55,18 +62,6 @@ private:
 };
 
 // ---- Shapes ----
-
-// An axis-aligned box in world space.
-struct Bounds {
-    Vector3 min{0, 0, 0};
-    Vector3 max{0, 0, 0};
-    Vector3 center() const { return (min + max) * 0.5f; }
-    Vector3 size() const { return max - min; }
-    bool intersects(const Bounds& other) const {
-        return glm::all(glm::lessThanEqual(min, other.max)) &&
-               glm::all(glm::lessThanEqual(other.min, max));
-    }
-};
 
 class Collider;
 
@@ -180,7 +175,7 @@ class PhysicsWorld : public FrameHooks {
 public:
     static constexpr float infinity = std::numeric_limits<float>::infinity();
 
-    explicit PhysicsWorld(World&) {}
+    explicit PhysicsWorld(World& world) : world_(world) {}
 
     // The nearest collider `ray` enters within `max_distance`; equally near hits go to the
     // older collider.
@@ -223,12 +218,34 @@ private:
 
     // Sends `callback` to both sides of a contact.
     static void notify(const Contact& contact, void (Behaviour::*callback)(Collider&));
-    // Colliders that a query with `mask` and `triggers` may meet, oldest first.
-    std::vector<Collider*> candidates(LayerMask mask, Triggers triggers) const;
+    // The colliders taking part and a grid of their bounds, for the steps and the queries.
+    struct Index {
+        // Oldest first, as the grid's boxes.
+        std::vector<Handle<Collider>> colliders;
+        detail::BoxGrid grid;
+        // False once a collider joined or left; then the counts of moves and frames when the
+        // bounds were taken.
+        bool current = false;
+        std::uint64_t poses = 0;
+        std::uint64_t frame = 0;
+    };
+
+    // The index, with every collider's bounds taken again when anything may have moved since.
+    const Index& index() const;
+    // Takes every collider's bounds and rebuilds the grid if any of them changed; lists the
+    // colliders in the grid's order into `taking_part` when given.
+    void refresh(std::vector<Collider*>* taking_part = nullptr) const;
+    // Of the index's colliders at `indices` (ascending), those a query with `mask` and
+    // `triggers` may meet, oldest first.
+    std::vector<Collider*> candidates(const std::vector<std::uint32_t>& indices, LayerMask mask,
+                                      Triggers triggers) const;
     bool in_contact(const ContactKey& key) const;
 
+    World& world_;
     // Oldest first.
     std::vector<Handle<Collider>> colliders_;
+    // Rebuilt by queries, which do not change what the world holds.
+    mutable Index index_;
     Contacts contacts_;
 };
 

@@ -74,15 +74,6 @@ Object& body(const Collider& collider) {
     return marker ? marker->object() : collider.object();
 }
 
-// The objects that hear about a collider's contacts: its own and its body's.
-std::vector<Object*> listeners(const Collider& collider) {
-    std::vector<Object*> objects{&collider.object()};
-    if (Object& b = body(collider); &b != &collider.object()) {
-        objects.push_back(&b);
-    }
-    return objects;
-}
-
 // How a contact callback is named in the log.
 std::string_view trigger_callback_name(void (Behaviour::*callback)(Collider&)) {
     if (callback == &Behaviour::OnTriggerEnter) {
@@ -94,27 +85,37 @@ std::string_view trigger_callback_name(void (Behaviour::*callback)(Collider&)) {
 } // namespace
 
 void PhysicsWorld::notify(const Contact& contact, void (Behaviour::*callback)(Collider&)) {
+    // Sends `callback` about `touched` to the enabled behaviours of `listener`.
+    const auto tell = [callback](Object& listener, const Handle<Collider>& touched) {
+        // Handles, because a callback may disable or destroy its neighbours.
+        std::vector<Handle<Behaviour>> behaviours;
+        behaviours.reserve(listener.components().size());
+        for (const auto& component : listener.components()) {
+            if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
+                behaviours.emplace_back(b);
+            }
+        }
+        for (const auto& b : behaviours) {
+            if (b && b->is_active_and_enabled() && touched) {
+                guarded_call(*b, trigger_callback_name(callback),
+                             [&] { (b.get()->*callback)(*touched); });
+            }
+        }
+    };
     for (const auto& [self, other] :
          {std::pair(contact.older, contact.younger), std::pair(contact.younger, contact.older)}) {
         if (!self || !other) {
             continue;
         }
-        for (Object* listener : listeners(*self)) {
-            // Handles, because a callback may disable or destroy its neighbours.
-            std::vector<Handle<Behaviour>> behaviours;
-            for (const auto& component : listener->components()) {
-                if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
-                    behaviours.emplace_back(b);
-                }
-            }
-            // A plain name: clang 14 cannot capture a structured binding in a lambda.
-            const auto& touched = other;
-            for (const auto& b : behaviours) {
-                if (b && b->is_active_and_enabled() && touched) {
-                    guarded_call(*b, trigger_callback_name(callback),
-                                 [&] { (b.get()->*callback)(*touched); });
-                }
-            }
+        // Each side is heard by its collider's object and then by its body, if that is another
+        // object; a handle to the body, because the first may destroy it at once (by opening a
+        // scene).
+        Object& own = self->object();
+        Object& whole = body(*self);
+        const Handle<Object> body_listener(&whole == &own ? nullptr : &whole);
+        tell(own, other);
+        if (Object* listener = body_listener.get()) {
+            tell(*listener, other);
         }
     }
 }
@@ -127,19 +128,18 @@ bool PhysicsWorld::in_contact(const ContactKey& key) const {
 }
 
 void PhysicsWorld::fixed_step() {
-    const std::vector<Collider*> colliders = candidates(LayerMask::all(), Triggers::Hit);
-    std::vector<Bounds> bounds;
+    // Every step takes the bounds again (the queries until the next step use the same grid).
+    std::vector<Collider*> colliders;
+    refresh(&colliders);
     // Found once a step: looking up the ancestors for every pair would cost more than the
     // overlap tests themselves.
     std::vector<const Object*> bodies;
-    bounds.reserve(colliders.size());
     bodies.reserve(colliders.size());
-    for (Collider* c : colliders) {
-        bounds.push_back(c->bounds());
+    for (const Collider* c : colliders) {
         bodies.push_back(&body(*c));
     }
     Contacts touching_now;
-    for (const auto& [i, j] : detail::overlapping_pairs(bounds)) {
+    for (const auto& [i, j] : index_.grid.overlapping_pairs()) {
         // Candidates are oldest first, so i is the older one.
         Collider* a = colliders[i];
         Collider* b = colliders[j];
@@ -176,6 +176,7 @@ void PhysicsWorld::fixed_step() {
 
 void PhysicsWorld::remove(Collider& collider) {
     std::erase_if(colliders_, [&](const Handle<Collider>& h) { return !h || h == &collider; });
+    index_.current = false;
     std::vector<Contact> left;
     std::erase_if(contacts_, [&](const auto& entry) {
         const Contact& c = entry.second;

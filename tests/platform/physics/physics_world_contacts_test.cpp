@@ -160,4 +160,143 @@ TEST_F(PhysicsTriggerTest, AnInactiveSideHearsNothing) {
     EXPECT_THAT(ball_ears.heard, IsEmpty());
 }
 
+// Does what a test asks when it hears a contact begin or end.
+struct ContactReaction : Behaviour {
+    std::function<void(Collider&)> on_enter;
+    std::function<void(Collider&)> on_exit;
+    void OnTriggerEnter(Collider& c) override {
+        if (on_enter) {
+            on_enter(c);
+        }
+    }
+    void OnTriggerExit(Collider& c) override {
+        if (on_exit) {
+            on_exit(c);
+        }
+    }
+};
+
+// Colliders that leave from inside contact callbacks: from the step's own events, from the exits
+// a leaving collider sends, while a query's answer is walked, during the end of frame's
+// destruction. Nothing may be heard from a collider after it left, and the world's registry
+// must still hold exactly the colliders taking part.
+TEST_F(PhysicsTriggerTest, CollidersLeavingFromInsideContactCallbacks) {
+    struct Table {
+        Collider* zone;
+        Collider* ball;
+        Collider* slice;
+        // A handle: it is gone before some of the exits that name it.
+        Handle<Object> pizza;
+        ContactReaction* reaction;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(PhysicsTriggerTest&, Table&)> arm;
+    };
+    const Case cases[] = {
+        {"the other side switched off on enter",
+         [](PhysicsTriggerTest&, Table& t) {
+             t.reaction->on_enter = [](Collider& other) { other.set_enabled(false); };
+         }},
+        {"the zone switching itself off on its first enter",
+         [](PhysicsTriggerTest&, Table& t) {
+             t.reaction->on_enter = [&t](Collider&) { t.zone->set_enabled(false); };
+         }},
+        {"everything an overlap finds switched off while its answer is walked",
+         [](PhysicsTriggerTest& test, Table& t) {
+             t.reaction->on_enter = [&test](Collider&) {
+                 for (Collider* c : test.world->system<PhysicsWorld>().overlap_sphere({}, 5)) {
+                     c->set_enabled(false);
+                 }
+             };
+         }},
+        {"the other's object destroyed on enter, the zone's on exit",
+         [](PhysicsTriggerTest& test, Table& t) {
+             t.reaction->on_enter = [&test](Collider& other) {
+                 test.world->destroy(other.object());
+             };
+             t.reaction->on_exit = [&test, &t](Collider&) {
+                 test.world->destroy(t.zone->object());
+             };
+         }},
+        {"the leaving side switched on again by its own exit",
+         [](PhysicsTriggerTest&, Table& t) {
+             t.reaction->on_enter = [](Collider& other) { other.set_enabled(false); };
+             t.reaction->on_exit = [](Collider& other) { other.set_enabled(true); };
+         }},
+        {"a body destroyed by the exit of one of its children",
+         [](PhysicsTriggerTest& test, Table& t) {
+             t.reaction->on_enter = [&t](Collider& other) {
+                 if (&other == t.slice) {
+                     t.slice->object().set_active(false);
+                 }
+             };
+             t.reaction->on_exit = [&test, &t](Collider&) {
+                 if (Object* pizza = t.pizza.get()) {
+                     test.world->destroy(*pizza);
+                 }
+             };
+         }},
+        {"the scene replaced at once by an enter heard below a body",
+         [](PhysicsTriggerTest& test, Table& t) {
+             test.world.assets.write("scenes/A.json", R"({"objects": []})");
+             t.slice->isTrigger = true;
+             t.slice->object().add_component<ContactReaction>()->on_enter = [&test](Collider&) {
+                 test.world->open_scene(0);
+             };
+         }},
+        {"the zone's object made inactive by an exit",
+         [](PhysicsTriggerTest&, Table& t) {
+             t.reaction->on_enter = [](Collider& other) { other.set_enabled(false); };
+             t.reaction->on_exit = [&t](Collider&) { t.zone->object().set_active(false); };
+         }},
+    };
+    for (const Case& c : cases) {
+        Table t{};
+        BoxCollider& zone = add<BoxCollider>("zone", {0, 0, 0});
+        zone.isTrigger = true;
+        t.zone = &zone;
+        t.reaction = zone.object().add_component<ContactReaction>();
+        t.ball = &add<SphereCollider>("ball", {0.3f, 0, 0});
+        Object& pizza = world->create_object("pizza");
+        pizza.add_component<RigidbodyMarker>();
+        t.pizza = &pizza;
+        t.slice = &add<BoxCollider>("slice", {-0.3f, 0, 0}, &pizza);
+        std::vector<Handle<Collider>> made{t.zone, t.ball, t.slice};
+        std::vector<Handle<ContactProbe>> ears;
+        for (Collider* collider : {t.zone, t.ball, t.slice}) {
+            ears.emplace_back(&listen(collider->object()));
+        }
+        c.arm(*this, t);
+        for (int i = 0; i < 4; ++i) {
+            step();
+        }
+        std::vector<Collider*> taking_part;
+        for (const auto& handle : made) {
+            if (handle && handle->is_active_and_enabled()) {
+                taking_part.push_back(handle.get());
+            }
+        }
+        EXPECT_EQ(world->system<PhysicsWorld>().overlap_sphere({}, 100), taking_part) << c.name;
+        for (const auto& probe : ears) {
+            if (!probe) {
+                continue;
+            }
+            // Whatever a side heard, an exit is never followed by a stay of the same contact.
+            const auto& heard = probe->heard;
+            for (std::size_t i = 0; i + 1 < heard.size(); ++i) {
+                if (heard[i].starts_with("exit ")) {
+                    EXPECT_NE(heard[i + 1], "stay " + heard[i].substr(5))
+                        << c.name << ": " << probe->object().name;
+                }
+            }
+        }
+        // Cleared while the table the callbacks use is still there.
+        for (const auto& root : std::vector(world->roots())) {
+            world->destroy(*root);
+        }
+        step();
+    }
+}
+
 } // namespace

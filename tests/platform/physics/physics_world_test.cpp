@@ -3,9 +3,13 @@
 #include "platform/render/scene/camera.h"
 #include "test_world.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
 
 using namespace platform;
 using testing::ElementsAre;
@@ -289,6 +293,253 @@ TEST_F(PhysicsWorldTest, ABareColliderCannotBeCreatedFromAScene) {
         FAIL() << "a bare collider was created";
     } catch (const DataError& e) {
         EXPECT_THAT(e.what(), HasSubstr("unknown component type 'Collider'"));
+    }
+}
+
+// Every query against a scan of every collider taking part, the way the queries looked before
+// they went through a grid, on random tables that change between queries.
+class PhysicsQueryScanTest : public testing::Test {
+protected:
+    // Colliders hit and the bits of their distances (a broken ray meets things at NaN).
+    using Hits = std::vector<std::pair<const Collider*, std::uint32_t>>;
+
+    // A kitchen's worth of shapes: small items, children of turned and scaled parents, a few
+    // zones over much of the table, borders, and the odd broken or endless one.
+    void fill(int count) {
+        std::uniform_real_distribution<float> place(-15, 15);
+        std::uniform_real_distribution<float> side(0.1f, 2);
+        std::uniform_int_distribution<int> kind(0, 19);
+        for (int i = 0; i < 4; ++i) {
+            Object& parent = world->create_object("parent " + std::to_string(i));
+            parent.transform().set_position({place(random), place(random), 0});
+            parent.transform().set_local_euler_angles({0, 0, place(random) * 12});
+            parent.transform().set_local_scale({side(random), side(random), 1});
+            parents.push_back(&parent);
+        }
+        for (int i = 0; i < count; ++i) {
+            const int k = kind(random);
+            Object* parent = k < 4 ? parents[static_cast<std::size_t>(k)] : nullptr;
+            Object& o = world->create_object("item " + std::to_string(i), parent);
+            o.transform().set_position({place(random), place(random), place(random) * 0.1f});
+            o.layer = i % 3 == 0 ? "Draggable" : "Default";
+            Collider* c = nullptr;
+            if (k < 8) {
+                auto* b = o.add_component<BoxCollider>();
+                b->size = {side(random), side(random), side(random)};
+                c = b;
+            } else if (k < 14) {
+                auto* s = o.add_component<SphereCollider>();
+                s->radius = side(random) * 0.5f;
+                c = s;
+            } else if (k < 16) {
+                auto* e = o.add_component<EdgeCollider2D>();
+                e->points = {{0, 0}, {side(random) * 3, 0}, {side(random) * 3, side(random) * 3}};
+                c = e;
+            } else if (k == 16) {
+                auto* b = o.add_component<BoxCollider>();
+                b->size = {25, 20, 1}; // a zone over much of the table
+                c = b;
+            } else {
+                c = o.add_component<SphereCollider>();
+            }
+            c->isTrigger = i % 4 == 0;
+            colliders.emplace_back(c);
+        }
+        // Odd ones: flat, endless, broken.
+        const float inf = std::numeric_limits<float>::infinity();
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        for (Vector3 scale : {Vector3(0), Vector3(1e30f), Vector3(inf), Vector3(nan, 1, 1)}) {
+            Object& o = world->create_object("odd");
+            o.transform().set_position({place(random), place(random), 0});
+            o.transform().set_local_scale(scale);
+            colliders.emplace_back(o.add_component<BoxCollider>());
+        }
+    }
+
+    // A random collider still there, or null once none is.
+    Collider* pick() {
+        std::vector<Collider*> alive;
+        for (const auto& handle : colliders) {
+            if (Collider* c = handle.get()) {
+                alive.push_back(c);
+            }
+        }
+        if (alive.empty()) {
+            return nullptr;
+        }
+        return alive[std::uniform_int_distribution<std::size_t>(0, alive.size() - 1)(random)];
+    }
+
+    // One random change to the table; shapes' own fields change only between frames.
+    void change() {
+        std::uniform_real_distribution<float> place(-15, 15);
+        std::uniform_real_distribution<float> side(0.1f, 3);
+        Collider* picked = pick();
+        if (!picked) {
+            return;
+        }
+        Collider& c = *picked;
+        switch (std::uniform_int_distribution<int>(0, 7)(random)) {
+        case 0:
+            c.transform().set_position({place(random), place(random), 0});
+            break;
+        case 1:
+            c.transform().set_local_scale({side(random), side(random), 1});
+            break;
+        case 2:
+            parents[0]->transform().set_local_euler_angles({0, 0, place(random) * 12});
+            break;
+        case 3:
+            c.set_enabled(!c.enabled());
+            break;
+        case 4:
+            c.object().set_active(!c.object().active_self());
+            break;
+        case 5:
+            if (auto* s = dynamic_cast<SphereCollider*>(&c)) {
+                s->radius = side(random);
+            } else if (auto* b = dynamic_cast<BoxCollider*>(&c)) {
+                b->size = {side(random), side(random), 1};
+            }
+            c.center = {place(random) * 0.1f, 0, 0};
+            world->step();
+            break;
+        case 6:
+            world->destroy(c.object());
+            world->step();
+            break;
+        default:
+            c.isTrigger = !c.isTrigger;
+            c.object().layer = c.object().layer == "Default" ? "Draggable" : "Default";
+        }
+    }
+
+    // The colliders taking part, oldest first, as the world's registry holds them.
+    std::vector<Collider*> scanned(LayerMask mask, Triggers triggers) const {
+        std::vector<Collider*> found;
+        for (const auto& handle : colliders) {
+            Collider* c = handle.get();
+            if (c && c->is_active_and_enabled() && (triggers == Triggers::Hit || !c->isTrigger) &&
+                mask.contains(c->object().layer)) {
+                found.push_back(c);
+            }
+        }
+        std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) {
+            return a->creation_order() < b->creation_order();
+        });
+        return found;
+    }
+
+    template <class Cast> Hits scanned_hits(LayerMask mask, Triggers triggers, Cast cast) const {
+        std::vector<RaycastHit> sorted;
+        for (Collider* c : scanned(mask, triggers)) {
+            if (auto hit = cast(*c)) {
+                sorted.push_back(*hit);
+            }
+        }
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const auto& a, const auto& b) { return a.distance < b.distance; });
+        return hits_of(sorted);
+    }
+
+    static Hits hits_of(const std::vector<RaycastHit>& hits) {
+        Hits out;
+        for (const RaycastHit& h : hits) {
+            out.emplace_back(h.collider.get(), std::bit_cast<std::uint32_t>(h.distance));
+        }
+        return out;
+    }
+    static Hits hits_of(const std::optional<RaycastHit>& hit) {
+        return hit ? hits_of(std::vector<RaycastHit>{*hit}) : Hits{};
+    }
+    static Hits first_of(Hits hits) {
+        hits.resize(std::min<std::size_t>(hits.size(), 1));
+        return hits;
+    }
+
+    // A ray as the game casts them: mostly straight into the table from a camera, some slanted,
+    // some from inside it, and an odd broken one.
+    Ray random_ray() {
+        std::uniform_real_distribution<float> place(-16, 16);
+        std::uniform_real_distribution<float> slant(-1, 1);
+        const Vector3 from{place(random), place(random), -10};
+        switch (std::uniform_int_distribution<int>(0, 9)(random)) {
+        case 0:
+            return {from, {slant(random), slant(random), 0.3f}};
+        case 1:
+            return {{from.x, from.y, 0}, {slant(random), slant(random), 0}};
+        case 2:
+            return {{std::numeric_limits<float>::quiet_NaN(), from.y, from.z}, {0, 0, 1}};
+        default:
+            return {from, {slant(random) * 0.05f, slant(random) * 0.05f, 1}};
+        }
+    }
+    float random_reach() {
+        const float reaches[] = {PhysicsWorld::infinity, 50, 8, 0};
+        return reaches[std::uniform_int_distribution<int>(0, 3)(random)];
+    }
+
+    // Casts and overlaps of each kind, each against the scan.
+    void compare_queries(const std::string& when) {
+        std::uniform_real_distribution<float> place(-16, 16);
+        std::uniform_real_distribution<float> radius(0, 3);
+        const LayerMask masks[] = {LayerMask::all(), LayerMask::of({"Draggable"})};
+        for (int q = 0; q < 12; ++q) {
+            const LayerMask mask = masks[q % 2];
+            const Triggers triggers = q % 3 == 0 ? Triggers::Ignore : Triggers::Hit;
+            const Ray ray = random_ray();
+            const float reach = random_reach();
+            const Ray unit{ray.origin, glm::normalize(ray.direction)};
+            const Hits along = scanned_hits(
+                mask, triggers, [&](const Collider& c) { return c.ray_cast(unit, reach); });
+            ASSERT_EQ(hits_of(physics().ray_cast_all(ray, reach, mask, triggers)), along)
+                << when << ": ray_cast_all, query " << q;
+            ASSERT_EQ(hits_of(physics().ray_cast(ray, reach, mask, triggers)), first_of(along))
+                << when << ": ray_cast, query " << q;
+
+            const float r = radius(random);
+            ASSERT_EQ(hits_of(physics().sphere_cast(ray, r, reach, mask, triggers)),
+                      first_of(scanned_hits(
+                          mask, triggers,
+                          [&](const Collider& c) { return c.sphere_cast(unit, r, reach); })))
+                << when << ": sphere_cast, query " << q;
+
+            const Vector3 at{place(random), place(random), 0};
+            const float overlap = q == 5   ? PhysicsWorld::infinity
+                                  : q == 7 ? std::numeric_limits<float>::quiet_NaN()
+                                           : r;
+            std::vector<Collider*> touching;
+            for (Collider* c : scanned(mask, triggers)) {
+                if (glm::distance(at, c->closest_point(at)) <= overlap) {
+                    touching.push_back(c);
+                }
+            }
+            ASSERT_EQ(physics().overlap_sphere(at, overlap, mask, triggers), touching)
+                << when << ": overlap_sphere, query " << q;
+        }
+    }
+
+    PhysicsWorld& physics() { return world->system<PhysicsWorld>(); }
+
+    TestWorld world;
+    std::mt19937 random{5};
+    std::vector<Object*> parents;
+    std::vector<Handle<Collider>> colliders;
+};
+
+TEST_F(PhysicsQueryScanTest, QueriesAnswerAsAScanOfEveryColliderWhileTheTableChanges) {
+    for (int count : {0, 1, 30, 400}) {
+        fill(count);
+        compare_queries(std::to_string(count) + " more colliders");
+        for (int round = 0; round < 60; ++round) {
+            change();
+            compare_queries(std::to_string(count) + " more colliders, change " +
+                            std::to_string(round));
+            if (round % 20 == 0) {
+                physics().fixed_step();
+                compare_queries("after a fixed step");
+            }
+        }
     }
 }
 
