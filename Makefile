@@ -29,9 +29,23 @@ MESA_DRIVER := $(wildcard /usr/lib/*/libEGL_mesa.so.0 /usr/lib/*/dri/swrast_dri.
 SANITIZER_TEST_ENV := $(SANITIZER_ENV) LD_PRELOAD="$(subst $() ,:,$(strip $(MESA_DRIVER)))"
 
 # Fuzzing: each tests/fuzz/fuzz_<name>.cpp is a target with its corpus in tests/fuzz/corpus/fuzz_<name>/.
-FUZZ_BUILD := build-fuzz
 FUZZ_TARGETS := $(basename $(notdir $(wildcard tests/fuzz/fuzz_*.cpp)))
 FUZZ_SECONDS ?= 5
+
+# The sanitizer build, with assertions on. With clang it also carries libFuzzer's coverage
+# hooks, so the sanitized unit tests and the fuzz targets come from one compile of the game, and
+# it is lightly optimised: the tests run in half the time and the fuzz targets as fast as fully
+# optimised ones. Without clang it is an unoptimised GCC build of the unit tests alone (GCC's
+# flow warnings misfire inside the standard library when sanitizers and optimisation meet, and
+# warnings are errors), and the fuzz targets are skipped.
+CLANG := $(shell command -v clang++ 2>/dev/null)
+ifneq ($(CLANG),)
+ASAN_COMPILERS := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPIZZERIA_FUZZ=ON \
+	"-DCMAKE_C_FLAGS_DEBUG=-O1 -g" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g"
+else
+ASAN_COMPILERS := -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+endif
+FUZZ_BUILD := $(ASAN_BUILD)
 
 .PHONY: build play test test-unit test-asan test-e2e test-fuzz bench format clean
 
@@ -69,12 +83,12 @@ test:
 test-unit: build
 	$(TEST_ENV) ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
-# Unoptimised: GCC's flow warnings misfire inside the standard library when sanitizers and
-# optimisation meet, and warnings are errors. Only the test program is built: nothing else
-# runs under the sanitizers.
-test-asan: $(BUILD)/.bootstrapped
+$(ASAN_BUILD)/build.ninja: Makefile | $(BUILD)/.bootstrapped
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DPIZZERIA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
-		$(PROJECT_FLAGS) $(CMAKE_FLAGS) >/dev/null
+		$(ASAN_COMPILERS) $(PROJECT_FLAGS) $(CMAKE_FLAGS) >/dev/null
+
+# Only the test program is built: nothing else runs under the sanitizers.
+test-asan: $(ASAN_BUILD)/build.ninja
 	$(SANITIZER_ENV) ninja -C $(ASAN_BUILD) -j$(JOBS) pizzeria_tests
 	$(SANITIZER_TEST_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
@@ -87,15 +101,14 @@ test-e2e:
 
 # Each fuzz target runs FUZZ_SECONDS from its committed corpus; what it learns stays in the
 # build folder. Skipped without clang.
-test-fuzz: $(BUILD)/.bootstrapped
-	@if command -v clang++ >/dev/null 2>&1; then \
-		CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DPIZZERIA_FUZZ=ON \
-			$(CMAKE_FLAGS) >/dev/null && \
-		ninja -C $(FUZZ_BUILD) -j$(JOBS) $(FUZZ_TARGETS) && \
-		tests/fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS) $(FUZZ_TARGETS); \
-	else \
-		echo "test-fuzz: no clang, the fuzz targets are skipped"; \
-	fi
+ifneq ($(CLANG),)
+test-fuzz: $(ASAN_BUILD)/build.ninja
+	ninja -C $(FUZZ_BUILD) -j$(JOBS) $(FUZZ_TARGETS)
+	tests/fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS) $(FUZZ_TARGETS)
+else
+test-fuzz:
+	@echo "test-fuzz: no clang, the fuzz targets are skipped"
+endif
 
 bench: build
 	@for exe in $(BUILD)/bunnymark $(BUILD)/bench_*; do \
@@ -109,4 +122,4 @@ format:
 		xargs -0 -r clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) out
+	rm -rf $(BUILD) $(ASAN_BUILD) out
