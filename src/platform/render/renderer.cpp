@@ -7,10 +7,14 @@
 #include "platform/render/detail/texture_store.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <epoxy/gl.h>
 #include <iterator>
+#include <limits>
+#include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -89,6 +93,78 @@ bool outside_view(const Vector4 (&corners)[4]) {
            all([](const Vector4& c) { return c.w <= 0; });
 }
 
+// Corners that land this close to a pixel's centre may be rounded to either side of it by the
+// rasteriser, so what one quad hides of another is judged this much on the safe side.
+constexpr float kEdgeMarginPx = 1.0f / 64;
+// Below this, a corner is taken to lie at or behind the eye.
+constexpr float kMinW = 1e-6f;
+
+// A rectangle in drawable pixels, origin bottom-left.
+struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    bool empty() const { return !(x0 < x1 && y0 < y1); }
+    bool contains(const Box& o) const {
+        return x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1;
+    }
+    Box grown(float by) const { return {x0 - by, y0 - by, x1 + by, y1 + by}; }
+    Box within(const Box& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+};
+
+Box box_of(const ViewportRect& viewport) {
+    return {static_cast<float>(viewport.x), static_cast<float>(viewport.y),
+            static_cast<float>(viewport.x + viewport.width),
+            static_cast<float>(viewport.y + viewport.height)};
+}
+
+// Where a point in clip space lands on the drawable, in pixels.
+Vector2 to_pixels(const Vector4& clip, const ViewportRect& viewport) {
+    const Vector2 ndc = Vector2(clip) / clip.w;
+    return {viewport.x + (ndc.x + 1) * 0.5f * viewport.width,
+            viewport.y + (ndc.y + 1) * 0.5f * viewport.height};
+}
+
+// A colour washed over everything drawn before it, folded into each quad below instead of
+// drawn over the whole screen: premultiplied colour and alpha.
+struct Wash {
+    float r = 0, g = 0, b = 0, a = 0;
+
+    // This wash with a translucent layer of premultiplied `color` below it.
+    Wash over(const Color& color) const {
+        return {color.r * (1 - a) + r, color.g * (1 - a) + g, color.b * (1 - a) + b,
+                1 - (1 - a) * (1 - color.a)};
+    }
+    // An opaque colour under the wash.
+    Color on(const Color& color) const {
+        return {color.r * (1 - a) + r, color.g * (1 - a) + g, color.b * (1 - a) + b, 1};
+    }
+};
+
+// Whether the quad with these clip-space corners (all in front of the eye) covers the whole of
+// its viewport, by a margin.
+bool covers_viewport(const std::array<Vector4, 4>& corners, const ViewportRect& viewport) {
+    std::array<Vector2, 4> ndc;
+    for (std::size_t i = 0; i < 4; ++i) {
+        ndc[i] = Vector2(corners[i]) / corners[i].w;
+    }
+    const auto cross = [](Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; };
+    const float turn = cross(ndc[1] - ndc[0], ndc[2] - ndc[1]) > 0 ? 1.0f : -1.0f;
+    const Vector2 reach(1 + 2 * kEdgeMarginPx / static_cast<float>(viewport.width),
+                        1 + 2 * kEdgeMarginPx / static_cast<float>(viewport.height));
+    for (const Vector2 point : {Vector2(-reach.x, -reach.y), Vector2(reach.x, -reach.y),
+                                Vector2(reach.x, reach.y), Vector2(-reach.x, reach.y)}) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            const Vector2 edge = ndc[(i + 1) % 4] - ndc[i];
+            if (turn * cross(edge, point - ndc[i]) < 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // A quad in clip space waiting for its texture: the corners of its whole unit square and the
@@ -103,11 +179,73 @@ struct Renderer::Pending {
     ViewportRect viewport;
     SpriteId sprite;
     Vector2 screen_px;
+    // Filled in at end_frame: the texture, the part of the unit square that is drawn (fractions
+    // of its two edges) and what is washed over it; `drawn` is false once it is left out.
+    detail::TextureView view;
+    float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
+    Wash wash;
+    bool drawn = false;
+
+    Vector4 corner(float s, float t) const { return corners[0] + right * s + up * t; }
+    // The drawn part's corners in clip space, in the order of `corners`.
+    std::array<Vector4, 4> drawn_corners() const {
+        return {corner(s0, t0), corner(s1, t0), corner(s1, t1), corner(s0, t1)};
+    }
 };
+
+namespace {
+
+// A quad that is a rectangle of the screen, its sides along the screen's: where its unit square
+// lands in drawable pixels.
+struct OnScreen {
+    Vector2 origin, across, along; // the point at s = t = 0, and the two edges
+
+    // The pixels of the part [s0, s1] x [t0, t1] of the unit square.
+    Box part(float s0, float s1, float t0, float t1) const {
+        const Vector2 a = origin + across * s0 + along * t0;
+        const Vector2 b = origin + across * s1 + along * t1;
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
+    // The range of s (`along_t` false) or t that lands within the pixels of `box`.
+    std::pair<float, float> range(const Box& box, bool along_t) const {
+        const Vector2 edge = along_t ? along : across;
+        const float lo = glm::dot(Vector2(box.x0, box.y0) - origin, edge) / glm::dot(edge, edge);
+        const float hi = glm::dot(Vector2(box.x1, box.y1) - origin, edge) / glm::dot(edge, edge);
+        return {std::min(lo, hi), std::max(lo, hi)};
+    }
+};
+
+// Where the quad lands on the drawable when that is an upright rectangle: it faces the camera
+// square on (all corners at one depth) and is neither turned nor sheared.
+std::optional<OnScreen> on_screen(const Vector4 (&corners)[4], const ViewportRect& viewport) {
+    const Vector4& c = corners[0];
+    const Vector4 tips[2] = {corners[1], corners[3]};
+    if (!(c.w > kMinW) || std::any_of(std::begin(tips), std::end(tips), [&](const Vector4& t) {
+            return std::abs(t.w - c.w) > 1e-5f * c.w;
+        })) {
+        return std::nullopt;
+    }
+    const Vector2 origin = to_pixels(c, viewport);
+    const OnScreen screen{origin, to_pixels(tips[0], viewport) - origin,
+                          to_pixels(tips[1], viewport) - origin};
+    // Each edge runs along one axis, to within a thousandth of a pixel over its length.
+    const auto upright = [](Vector2 edge) {
+        return std::min(std::abs(edge.x), std::abs(edge.y)) <= 1e-3f;
+    };
+    const bool crossed = (std::abs(screen.across.x) > std::abs(screen.across.y)) ==
+                         (std::abs(screen.along.x) > std::abs(screen.along.y));
+    if (!upright(screen.across) || !upright(screen.along) || crossed) {
+        return std::nullopt;
+    }
+    return screen;
+}
+
+} // namespace
 
 struct Renderer::State {
     State(Display& display, const RendererConfig& config)
-        : display(display), textures(config.assets_root, config.raster_cache_bytes) {}
+        : display(display), textures(config.assets_root, config.raster_cache_bytes),
+          skip_hidden(config.skip_hidden) {}
 
     Display& display;
     detail::TextureStore textures;
@@ -124,8 +262,17 @@ struct Renderer::State {
     // One fence per frame queued for the GPU, oldest first.
     std::deque<GLsync> in_flight;
     bool fences = true;
+    bool skip_hidden;
+    // What the frame is cleared to, at end_frame.
+    Color clear;
 
-    // Lays out one quad with its texture and adds it to the batches.
+    // Finds the quad's texture and the part of it that shows anything.
+    void place(Pending& quad);
+    // Leaves out the quads that later opaque ones hide and cuts away the part of a quad that
+    // they hide along a whole side, and folds washes of one colour over the whole screen into
+    // the quads below them; returns the washed colour to clear to.
+    Color leave_out_hidden();
+    // Lays out one placed quad and adds it to the batches.
     void emit(const Pending& quad);
 
     // Stops using fences for good: every frame is finished before the next one starts.
@@ -254,10 +401,7 @@ void Renderer::begin_frame(const Color& clear) {
     state_->pending.clear();
     state_->fill = 0;
     state_->view_projection = Matrix4(1.0f);
-    glViewport(0, 0, state_->viewport.width, state_->viewport.height);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    // The stencil is cleared by the batcher, only in frames that draw a mask.
-    glClear(GL_COLOR_BUFFER_BIT);
+    state_->clear = clear;
 }
 
 void Renderer::set_viewport(const ViewportRect& viewport) {
@@ -313,31 +457,124 @@ void Renderer::draw_quad(const QuadDraw& quad) {
     state_->pending.push_back(pending);
 }
 
-void Renderer::State::emit(const Pending& quad) {
-    const detail::TextureView view = textures.texture_for(quad.sprite, quad.screen_px);
-    if (view.texture == 0) {
-        return;
-    }
-    const Vector4(&corners)[4] = quad.corners;
-    const Vector4& right = quad.right;
-    const Vector4& up = quad.up;
-    const std::uint8_t(&tint)[4] = quad.tint;
-
+void Renderer::State::place(Pending& quad) {
+    quad.view = textures.texture_for(quad.sprite, quad.screen_px);
     // Only the part of the texture that shows anything is drawn: transparent margins of a
     // picture would cost the same fill as its visible pixels.
-    const auto [s0, s1] = fraction_of_side(view.content.x, view.content.x + view.content.width,
-                                           quad.uv.x, quad.uv.width);
-    const auto [t0, t1] = fraction_of_side(view.content.y, view.content.y + view.content.height,
-                                           quad.uv.y, quad.uv.height);
+    const UvRect& content = quad.view.content;
+    std::tie(quad.s0, quad.s1) =
+        fraction_of_side(content.x, content.x + content.width, quad.uv.x, quad.uv.width);
+    std::tie(quad.t0, quad.t1) =
+        fraction_of_side(content.y, content.y + content.height, quad.uv.y, quad.uv.height);
+    quad.drawn = quad.view.texture != 0 && quad.s0 < quad.s1 && quad.t0 < quad.t1;
+}
+
+Color Renderer::State::leave_out_hidden() {
+    const ViewportRect whole{0, 0, display.drawable_width(), display.drawable_height()};
+    // A wash can be folded into what is below it only where everything below is opaque.
+    const bool opaque_below = to_byte(clear.a) == 255;
+    // Rectangles of the screen that quads drawn later cover with opaque pixels.
+    std::vector<Box> covered;
+    Wash wash;
+    for (auto quad = pending.rbegin(); quad != pending.rend(); ++quad) {
+        // A mask's marks matter to the quads after it whatever covers them.
+        if (!quad->drawn || quad->stencil == StencilMode::WriteMask) {
+            continue;
+        }
+        const std::array<Vector4, 4> corners = quad->drawn_corners();
+        if (std::any_of(corners.begin(), corners.end(),
+                        [](const Vector4& c) { return !(c.w > kMinW); })) {
+            quad->wash = wash;
+            continue;
+        }
+        Box bounds{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                   std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+        for (const Vector4& corner : corners) {
+            const Vector2 p = to_pixels(corner, quad->viewport);
+            bounds = {std::min(bounds.x0, p.x), std::min(bounds.y0, p.y), std::max(bounds.x1, p.x),
+                      std::max(bounds.y1, p.y)};
+        }
+        const Box shows = bounds.grown(kEdgeMarginPx).within(box_of(quad->viewport));
+        if (std::any_of(covered.begin(), covered.end(),
+                        [&](const Box& c) { return c.contains(shows); })) {
+            quad->drawn = false;
+            continue;
+        }
+        const std::optional<OnScreen> screen = on_screen(quad->corners, quad->viewport);
+        if (screen) {
+            // A cover across the whole of one side of the quad cuts that side back to its edge.
+            const bool t_runs_up = std::abs(screen->along.y) > std::abs(screen->along.x);
+            for (const Box& cover : covered) {
+                const Box part = screen->part(quad->s0, quad->s1, quad->t0, quad->t1);
+                const Box seen = part.grown(kEdgeMarginPx).within(box_of(quad->viewport));
+                Box kept = part;
+                if (cover.x0 <= seen.x0 && seen.x1 <= cover.x1) {
+                    if (cover.y0 <= seen.y0 && cover.y1 > seen.y0) {
+                        kept.y0 = cover.y1 - kEdgeMarginPx;
+                    } else if (cover.y1 >= seen.y1 && cover.y0 < seen.y1) {
+                        kept.y1 = cover.y0 + kEdgeMarginPx;
+                    }
+                } else if (cover.y0 <= seen.y0 && seen.y1 <= cover.y1) {
+                    if (cover.x0 <= seen.x0 && cover.x1 > seen.x0) {
+                        kept.x0 = cover.x1 - kEdgeMarginPx;
+                    } else if (cover.x1 >= seen.x1 && cover.x0 < seen.x1) {
+                        kept.x1 = cover.x0 + kEdgeMarginPx;
+                    }
+                }
+                const bool vertical_cut = kept.y0 != part.y0 || kept.y1 != part.y1;
+                if (vertical_cut || kept.x0 != part.x0 || kept.x1 != part.x1) {
+                    // The cut runs along whichever of s and t runs along the cut axis.
+                    const bool along_t = vertical_cut == t_runs_up;
+                    const auto [lo, hi] = screen->range(kept, along_t);
+                    float& first = along_t ? quad->t0 : quad->s0;
+                    float& last = along_t ? quad->t1 : quad->s1;
+                    first = std::max(first, lo);
+                    last = std::min(last, hi);
+                }
+            }
+        }
+        quad->wash = wash;
+        const Color colour{quad->tint[0] / 255.0f, quad->tint[1] / 255.0f, quad->tint[2] / 255.0f,
+                           quad->tint[3] / 255.0f};
+        if (opaque_below && quad->view.flat && quad->stencil == StencilMode::None &&
+            quad->viewport == whole && covers_viewport(corners, whole)) {
+            const Color& flat = *quad->view.flat;
+            wash = wash.over({flat.r * colour.r, flat.g * colour.g, flat.b * colour.b,
+                              flat.a * colour.a});
+            quad->drawn = false;
+            if (wash.a >= 1) {
+                covered.push_back(box_of(whole));
+            }
+            continue;
+        }
+        const UvRect solid = quad->view.opaque ? UvRect{} : quad->view.opaque_part;
+        if (screen && quad->tint[3] == 255 && quad->stencil == StencilMode::None &&
+            solid.width > 0 && solid.height > 0) {
+            const auto [s0, s1] =
+                fraction_of_side(solid.x, solid.x + solid.width, quad->uv.x, quad->uv.width);
+            const auto [t0, t1] =
+                fraction_of_side(solid.y, solid.y + solid.height, quad->uv.y, quad->uv.height);
+            const Box cover = screen->part(std::max(s0, quad->s0), std::min(s1, quad->s1),
+                                           std::max(t0, quad->t0), std::min(t1, quad->t1))
+                                  .grown(-kEdgeMarginPx)
+                                  .within(box_of(quad->viewport));
+            if (!cover.empty()) {
+                covered.push_back(cover);
+            }
+        }
+    }
+    return wash.on(clear);
+}
+
+void Renderer::State::emit(const Pending& quad) {
+    const detail::TextureView& view = quad.view;
+    const float s0 = quad.s0, s1 = quad.s1, t0 = quad.t0, t1 = quad.t1;
     if (!(s0 < s1 && t0 < t1)) {
         return;
     }
-    const Vector4 origin = corners[0] + right * s0 + up * t0;
-    const Vector4 across = right * (s1 - s0);
-    const Vector4 along = up * (t1 - t0);
-    const Vector4 trimmed[4] = {origin, origin + across, origin + across + along, origin + along};
-    if (trimmed[0].w > 1e-6f && trimmed[1].w > 1e-6f && trimmed[2].w > 1e-6f &&
-        trimmed[3].w > 1e-6f) {
+    const std::array<Vector4, 4> trimmed = quad.drawn_corners();
+    if (std::all_of(trimmed.begin(), trimmed.end(),
+                    [](const Vector4& corner) { return corner.w > kMinW; })) {
         std::vector<Vector2> ndc;
         for (const Vector4& corner : trimmed) {
             ndc.emplace_back(Vector2(corner) / corner.w);
@@ -359,10 +596,13 @@ void Renderer::State::emit(const Pending& quad) {
     const float v0 = 1.0f - (quad.uv.y + quad.uv.height * t0 - stored.y) / stored.height;
     const float v1 = 1.0f - (quad.uv.y + quad.uv.height * t1 - stored.y) / stored.height;
     const float uvs[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    const std::uint8_t(&tint)[4] = quad.tint;
+    const Wash& wash = quad.wash;
     detail::Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
         vertices[i] = {trimmed[i].x, trimmed[i].y, trimmed[i].z, trimmed[i].w, uvs[i][0],
-                       uvs[i][1],    tint[0],      tint[1],      tint[2],      tint[3]};
+                       uvs[i][1],    tint[0],      tint[1],      tint[2],      tint[3],
+                       wash.r,       wash.g,       wash.b,       wash.a};
     }
     // Opaque pictures at full tint replace what is below, so they need no blending.
     const bool blend = !(view.opaque && tint[3] == 255) || quad.stencil == StencilMode::WriteMask;
@@ -373,8 +613,18 @@ void Renderer::end_frame() {
     // The frame's missing rasters are made together, then its quads are laid out in the order
     // they were submitted.
     state_->textures.rasterise_prepared();
+    for (Pending& quad : state_->pending) {
+        state_->place(quad);
+    }
+    const Color clear = state_->skip_hidden ? state_->leave_out_hidden() : state_->clear;
+    glViewport(0, 0, state_->display.drawable_width(), state_->display.drawable_height());
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    // The stencil is cleared by the batcher, only in frames that draw a mask.
+    glClear(GL_COLOR_BUFFER_BIT);
     for (const Pending& quad : state_->pending) {
-        state_->emit(quad);
+        if (quad.drawn) {
+            state_->emit(quad);
+        }
     }
     state_->pending.clear();
     const int draw_calls = state_->batcher.draw();

@@ -198,6 +198,10 @@ struct RendererConfig {
     // Frames wait for the GPU through fences; false finishes every frame instead, as happens
     // when the driver cannot make fences.
     bool frame_fences = true;
+    // Quads that opaque ones drawn later hide are left out (or cut down to what shows), and a
+    // translucent layer of one colour over the whole screen is folded into the quads below it
+    // instead of drawn again over everything; false draws every quad as submitted.
+    bool skip_hidden = true;
 };
 
 // The OpenGL renderer. Needs the display's context current; the display must outlive it.

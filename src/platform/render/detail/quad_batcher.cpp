@@ -17,25 +17,31 @@ constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec4 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 tint;
+layout(location = 3) in vec4 wash;
 out vec2 frag_uv;
 out vec4 frag_tint;
+out vec4 frag_wash;
 void main() {
     gl_Position = position;
     frag_uv = uv;
     frag_tint = tint;
+    frag_wash = wash;
 }
 )";
 
-// Textures and tint are premultiplied; a mask draw discards its transparent pixels so that only
-// the visible shape marks the stencil.
+// Textures and tint are premultiplied; the wash moves the colour towards its own as far as its
+// alpha says, in proportion to how much the pixel covers. A mask draw discards its transparent
+// pixels so that only the visible shape marks the stencil.
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec2 frag_uv;
 in vec4 frag_tint;
+in vec4 frag_wash;
 uniform sampler2D sprite;
 uniform float alpha_cutoff;
 out vec4 color;
 void main() {
     color = texture(sprite, frag_uv) * frag_tint;
+    color.rgb = color.rgb * (1.0 - frag_wash.a) + frag_wash.rgb * color.a;
     if (color.a <= alpha_cutoff) {
         discard;
     }
@@ -105,6 +111,9 @@ bool QuadBatcher::init() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, wash_r)));
     glBindVertexArray(0);
     return true;
 }

@@ -17,6 +17,9 @@ struct Vertex {
     float x, y, z, w;
     float u, v;
     std::uint8_t r, g, b, a; // premultiplied tint
+    // A colour washed over the quad's own, as a translucent layer of it drawn over everything
+    // below would have: premultiplied colour and its alpha.
+    float wash_r, wash_g, wash_b, wash_a;
 };
 
 class QuadBatcher {
