@@ -102,22 +102,36 @@ constexpr float kMinW = 1e-6f;
 // A rectangle in drawable pixels, origin bottom-left.
 struct Box {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-
-    bool empty() const { return !(x0 < x1 && y0 < y1); }
-    bool contains(const Box& o) const {
-        return x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1;
-    }
-    Box grown(float by) const { return {x0 - by, y0 - by, x1 + by, y1 + by}; }
-    Box within(const Box& o) const {
-        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-    }
 };
 
-Box box_of(const ViewportRect& viewport) {
-    return {static_cast<float>(viewport.x), static_cast<float>(viewport.y),
-            static_cast<float>(viewport.x + viewport.width),
-            static_cast<float>(viewport.y + viewport.height)};
-}
+// The pixels whose centres a rectangle covers: columns x0..x1 and rows y0..y1, inclusive. A
+// quad draws exactly the pixels whose centres it covers.
+struct Span {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+
+    bool empty() const { return x0 > x1 || y0 > y1; }
+    bool contains(const Span& o) const {
+        return o.empty() || (x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1);
+    }
+    Span within(const Span& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+    // The pixels a box may draw, or (by a negative margin) surely draws, whichever way the
+    // rasteriser rounds its corners.
+    static Span of(const Box& box, float margin) {
+        const auto first = [&](float edge) {
+            return static_cast<int>(std::ceil(edge - 0.5f - margin));
+        };
+        const auto last = [&](float edge) {
+            return static_cast<int>(std::floor(edge - 0.5f + margin));
+        };
+        return {first(box.x0), first(box.y0), last(box.x1), last(box.y1)};
+    }
+    static Span of(const ViewportRect& viewport) {
+        return {viewport.x, viewport.y, viewport.x + viewport.width - 1,
+                viewport.y + viewport.height - 1};
+    }
+};
 
 // Where a point in clip space lands on the drawable, in pixels.
 Vector2 to_pixels(const Vector4& clip, const ViewportRect& viewport) {
@@ -142,8 +156,8 @@ struct Wash {
     }
 };
 
-// Whether the quad with these clip-space corners (all in front of the eye) covers the whole of
-// its viewport, by a margin.
+// Whether the quad with these clip-space corners (all in front of the eye) covers every pixel
+// of the viewport, by a margin.
 bool covers_viewport(const std::array<Vector4, 4>& corners, const ViewportRect& viewport) {
     std::array<Vector2, 4> ndc;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -151,8 +165,9 @@ bool covers_viewport(const std::array<Vector4, 4>& corners, const ViewportRect& 
     }
     const auto cross = [](Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; };
     const float turn = cross(ndc[1] - ndc[0], ndc[2] - ndc[1]) > 0 ? 1.0f : -1.0f;
-    const Vector2 reach(1 + 2 * kEdgeMarginPx / static_cast<float>(viewport.width),
-                        1 + 2 * kEdgeMarginPx / static_cast<float>(viewport.height));
+    // The centres of the viewport's outermost pixels, and a margin beyond them.
+    const Vector2 reach(1 - (1 - 2 * kEdgeMarginPx) / static_cast<float>(viewport.width),
+                        1 - (1 - 2 * kEdgeMarginPx) / static_cast<float>(viewport.height));
     for (const Vector2 point : {Vector2(-reach.x, -reach.y), Vector2(reach.x, -reach.y),
                                 Vector2(reach.x, reach.y), Vector2(-reach.x, reach.y)}) {
         for (std::size_t i = 0; i < 4; ++i) {
@@ -268,6 +283,10 @@ struct Renderer::State {
 
     // Finds the quad's texture and the part of it that shows anything.
     void place(Pending& quad);
+    // Cuts back each side of a quad that a cover lies across the whole of.
+    static void cut_back(Pending& quad, const OnScreen& screen, const std::vector<Span>& covered);
+    // The pixels the quad surely covers with opaque ones; empty when it may show what is below.
+    static Span opaque_cover(const Pending& quad, const OnScreen& screen);
     // Leaves out the quads that later opaque ones hide and cuts away the part of a quad that
     // they hide along a whole side, and folds washes of one colour over the whole screen into
     // the quads below them; returns the washed colour to clear to.
@@ -469,22 +488,75 @@ void Renderer::State::place(Pending& quad) {
     quad.drawn = quad.view.texture != 0 && quad.s0 < quad.s1 && quad.t0 < quad.t1;
 }
 
+void Renderer::State::cut_back(Pending& quad, const OnScreen& screen,
+                               const std::vector<Span>& covered) {
+    const Span viewport = Span::of(quad.viewport);
+    const bool t_runs_up = std::abs(screen.along.y) > std::abs(screen.along.x);
+    for (const Span& cover : covered) {
+        const Box part = screen.part(quad.s0, quad.s1, quad.t0, quad.t1);
+        const Span seen = Span::of(part, kEdgeMarginPx).within(viewport);
+        // The cut lies halfway between the last covered pixel centre and the first uncovered.
+        Box kept = part;
+        if (cover.x0 <= seen.x0 && seen.x1 <= cover.x1) {
+            if (cover.y0 <= seen.y0 && cover.y1 >= seen.y0) {
+                kept.y0 = static_cast<float>(cover.y1 + 1);
+            } else if (cover.y1 >= seen.y1 && cover.y0 <= seen.y1) {
+                kept.y1 = static_cast<float>(cover.y0);
+            }
+        } else if (cover.y0 <= seen.y0 && seen.y1 <= cover.y1) {
+            if (cover.x0 <= seen.x0 && cover.x1 >= seen.x0) {
+                kept.x0 = static_cast<float>(cover.x1 + 1);
+            } else if (cover.x1 >= seen.x1 && cover.x0 <= seen.x1) {
+                kept.x1 = static_cast<float>(cover.x0);
+            }
+        }
+        const bool across_rows = kept.y0 != part.y0 || kept.y1 != part.y1;
+        if (!across_rows && kept.x0 == part.x0 && kept.x1 == part.x1) {
+            continue;
+        }
+        // Cut along whichever of the quad's edges runs across the cut.
+        const bool along_t = across_rows == t_runs_up;
+        const auto [lo, hi] = screen.range(kept, along_t);
+        float& first = along_t ? quad.t0 : quad.s0;
+        float& last = along_t ? quad.t1 : quad.s1;
+        first = std::max(first, lo);
+        last = std::min(last, hi);
+    }
+}
+
+Span Renderer::State::opaque_cover(const Pending& quad, const OnScreen& screen) {
+    if (quad.tint[3] != 255 || quad.stencil != StencilMode::None) {
+        return {};
+    }
+    const UvRect solid = quad.view.opaque ? UvRect{} : quad.view.opaque_part;
+    if (!(solid.width > 0 && solid.height > 0)) {
+        return {};
+    }
+    const auto [s0, s1] =
+        fraction_of_side(solid.x, solid.x + solid.width, quad.uv.x, quad.uv.width);
+    const auto [t0, t1] =
+        fraction_of_side(solid.y, solid.y + solid.height, quad.uv.y, quad.uv.height);
+    const Box part = screen.part(std::max(s0, quad.s0), std::min(s1, quad.s1),
+                                 std::max(t0, quad.t0), std::min(t1, quad.t1));
+    return Span::of(part, -kEdgeMarginPx).within(Span::of(quad.viewport));
+}
+
 Color Renderer::State::leave_out_hidden() {
     const ViewportRect whole{0, 0, display.drawable_width(), display.drawable_height()};
     // A wash can be folded into what is below it only where everything below is opaque.
     const bool opaque_below = to_byte(clear.a) == 255;
-    // Rectangles of the screen that quads drawn later cover with opaque pixels.
-    std::vector<Box> covered;
+    // Rectangles of pixels that quads drawn later cover with opaque ones.
+    std::vector<Span> covered;
     Wash wash;
     for (auto quad = pending.rbegin(); quad != pending.rend(); ++quad) {
         // A mask's marks matter to the quads after it whatever covers them.
         if (!quad->drawn || quad->stencil == StencilMode::WriteMask) {
             continue;
         }
+        quad->wash = wash;
         const std::array<Vector4, 4> corners = quad->drawn_corners();
         if (std::any_of(corners.begin(), corners.end(),
                         [](const Vector4& c) { return !(c.w > kMinW); })) {
-            quad->wash = wash;
             continue;
         }
         Box bounds{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
@@ -494,71 +566,27 @@ Color Renderer::State::leave_out_hidden() {
             bounds = {std::min(bounds.x0, p.x), std::min(bounds.y0, p.y), std::max(bounds.x1, p.x),
                       std::max(bounds.y1, p.y)};
         }
-        const Box shows = bounds.grown(kEdgeMarginPx).within(box_of(quad->viewport));
+        const Span shows = Span::of(bounds, kEdgeMarginPx).within(Span::of(quad->viewport));
         if (std::any_of(covered.begin(), covered.end(),
-                        [&](const Box& c) { return c.contains(shows); })) {
+                        [&](const Span& c) { return c.contains(shows); }) ||
+            shows.empty()) {
             quad->drawn = false;
             continue;
         }
-        const std::optional<OnScreen> screen = on_screen(quad->corners, quad->viewport);
-        if (screen) {
-            // A cover across the whole of one side of the quad cuts that side back to its edge.
-            const bool t_runs_up = std::abs(screen->along.y) > std::abs(screen->along.x);
-            for (const Box& cover : covered) {
-                const Box part = screen->part(quad->s0, quad->s1, quad->t0, quad->t1);
-                const Box seen = part.grown(kEdgeMarginPx).within(box_of(quad->viewport));
-                Box kept = part;
-                if (cover.x0 <= seen.x0 && seen.x1 <= cover.x1) {
-                    if (cover.y0 <= seen.y0 && cover.y1 > seen.y0) {
-                        kept.y0 = cover.y1 - kEdgeMarginPx;
-                    } else if (cover.y1 >= seen.y1 && cover.y0 < seen.y1) {
-                        kept.y1 = cover.y0 + kEdgeMarginPx;
-                    }
-                } else if (cover.y0 <= seen.y0 && seen.y1 <= cover.y1) {
-                    if (cover.x0 <= seen.x0 && cover.x1 > seen.x0) {
-                        kept.x0 = cover.x1 - kEdgeMarginPx;
-                    } else if (cover.x1 >= seen.x1 && cover.x0 < seen.x1) {
-                        kept.x1 = cover.x0 + kEdgeMarginPx;
-                    }
-                }
-                const bool vertical_cut = kept.y0 != part.y0 || kept.y1 != part.y1;
-                if (vertical_cut || kept.x0 != part.x0 || kept.x1 != part.x1) {
-                    // The cut runs along whichever of s and t runs along the cut axis.
-                    const bool along_t = vertical_cut == t_runs_up;
-                    const auto [lo, hi] = screen->range(kept, along_t);
-                    float& first = along_t ? quad->t0 : quad->s0;
-                    float& last = along_t ? quad->t1 : quad->s1;
-                    first = std::max(first, lo);
-                    last = std::min(last, hi);
-                }
-            }
-        }
-        quad->wash = wash;
-        const Color colour{quad->tint[0] / 255.0f, quad->tint[1] / 255.0f, quad->tint[2] / 255.0f,
-                           quad->tint[3] / 255.0f};
         if (opaque_below && quad->view.flat && quad->stencil == StencilMode::None &&
             quad->viewport == whole && covers_viewport(corners, whole)) {
             const Color& flat = *quad->view.flat;
-            wash = wash.over({flat.r * colour.r, flat.g * colour.g, flat.b * colour.b,
-                              flat.a * colour.a});
+            wash = wash.over({flat.r * quad->tint[0] / 255, flat.g * quad->tint[1] / 255,
+                              flat.b * quad->tint[2] / 255, flat.a * quad->tint[3] / 255});
             quad->drawn = false;
             if (wash.a >= 1) {
-                covered.push_back(box_of(whole));
+                covered.push_back(Span::of(whole));
             }
             continue;
         }
-        const UvRect solid = quad->view.opaque ? UvRect{} : quad->view.opaque_part;
-        if (screen && quad->tint[3] == 255 && quad->stencil == StencilMode::None &&
-            solid.width > 0 && solid.height > 0) {
-            const auto [s0, s1] =
-                fraction_of_side(solid.x, solid.x + solid.width, quad->uv.x, quad->uv.width);
-            const auto [t0, t1] =
-                fraction_of_side(solid.y, solid.y + solid.height, quad->uv.y, quad->uv.height);
-            const Box cover = screen->part(std::max(s0, quad->s0), std::min(s1, quad->s1),
-                                           std::max(t0, quad->t0), std::min(t1, quad->t1))
-                                  .grown(-kEdgeMarginPx)
-                                  .within(box_of(quad->viewport));
-            if (!cover.empty()) {
+        if (const std::optional<OnScreen> screen = on_screen(quad->corners, quad->viewport)) {
+            cut_back(*quad, *screen, covered);
+            if (const Span cover = opaque_cover(*quad, *screen); !cover.empty()) {
                 covered.push_back(cover);
             }
         }

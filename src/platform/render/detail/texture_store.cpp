@@ -674,9 +674,13 @@ void TextureStore::find_detail(Entry& entry) {
     // Every texel of any raster would be this one, so one texel draws it at every size.
     const std::uint8_t alpha = reinterpret_cast<const std::uint8_t*>(&*flat)[kCairoAlphaByte];
     // Cairo's pixels are native-endian 0xAARRGGBB words.
-    const auto channel = [&](int shift) { return static_cast<float>((*flat >> shift) & 0xFF) / 255; };
+    const auto channel = [&](int shift) {
+        return static_cast<float>((*flat >> shift) & 0xFF) / 255;
+    };
     entry.view = {upload(1, 1, &*flat, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Filter::Bilinear),
-                  alpha != 0 ? UvRect{} : UvRect{0, 0, 0, 0}, alpha == 255, UvRect{},
+                  alpha != 0 ? UvRect{} : UvRect{0, 0, 0, 0},
+                  alpha == 255,
+                  UvRect{},
                   alpha == 255 ? UvRect{} : UvRect{0, 0, 0, 0},
                   Color{channel(16), channel(8), channel(0), channel(24)}};
     entry.detail = Detail::Flat;

@@ -70,5 +70,47 @@ TEST(Coverage, KeepsWhatShowsWithAOneTexelBorderAndTellsOpaqueFromNot) {
     }
 }
 
+TEST(Coverage, FindsTheLargestRectangleThatDrawsOpaqueOnceFiltered) {
+    // 4 x 4 alphas, rows from the top; o = opaque, h = half, _ = clear.
+    constexpr std::uint8_t o = 255, h = 128, _ = 0;
+    auto pixels = [](std::initializer_list<std::uint8_t> alphas) {
+        std::vector<std::uint8_t> rgba;
+        for (const std::uint8_t a : alphas) {
+            rgba.insert(rgba.end(), {a, a, a, a});
+        }
+        return rgba;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> rgba;
+        UvRect opaque_part; // origin bottom-left
+    };
+    const Case cases[] = {
+        {"all opaque", pixels({o, o, o, o, o, o, o, o, o, o, o, o, o, o, o, o}), {0, 0, 1, 1}},
+        // Half a texel in from the clear ones around it.
+        {"an opaque block inside",
+         pixels({_, _, _, _, _, o, o, _, _, o, o, _, _, _, _, _}),
+         {1.5f / 4, 1.5f / 4, 1.0f / 4, 1.0f / 4}},
+        // The picture's own edges repeat outwards, so the rectangle reaches them.
+        {"two opaque columns at the left edge",
+         pixels({o, o, h, h, o, o, h, h, o, o, h, h, o, o, h, h}),
+         {0, 0, 1.5f / 4, 1}},
+        {"the larger of two: the bottom rows over the right column",
+         pixels({h, h, h, o, h, h, h, o, o, o, o, o, o, o, o, o}),
+         {0, 0, 1, 1.5f / 4}},
+        {"nothing opaque", pixels({h, h, h, h, h, h, h, h, h, h, h, h, h, h, h, h}), {0, 0, 0, 0}},
+        {"opaque texels too thin to draw opaque between others",
+         pixels({h, h, h, h, h, o, h, h, h, h, h, h, h, h, h, h}),
+         {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Coverage coverage = measure_coverage(c.rgba.data(), 4, 4, 16, 3);
+        EXPECT_FLOAT_EQ(coverage.opaque_part.x, c.opaque_part.x) << c.name;
+        EXPECT_FLOAT_EQ(coverage.opaque_part.y, c.opaque_part.y) << c.name;
+        EXPECT_FLOAT_EQ(coverage.opaque_part.width, c.opaque_part.width) << c.name;
+        EXPECT_FLOAT_EQ(coverage.opaque_part.height, c.opaque_part.height) << c.name;
+    }
+}
+
 } // namespace
 } // namespace platform::render::detail
