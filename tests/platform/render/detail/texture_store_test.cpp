@@ -5,6 +5,15 @@
 namespace platform::render::detail {
 namespace {
 
+// Premultiplied pixels of these alphas (grey of the same value), for 4 x 4 coverage cases.
+std::vector<std::uint8_t> pixels(std::initializer_list<std::uint8_t> alphas) {
+    std::vector<std::uint8_t> rgba;
+    for (const std::uint8_t a : alphas) {
+        rgba.insert(rgba.end(), {a, a, a, a});
+    }
+    return rgba;
+}
+
 TEST(SizeBucket, RoundsUpToTheNextOfSixStepsPerDoublingWithinLimits) {
     struct Case {
         float needed_px;
@@ -29,13 +38,6 @@ TEST(SizeBucket, NeverMuchLargerThanWhatIsDrawn) {
 
 TEST(Coverage, KeepsWhatShowsWithAOneTexelBorderAndTellsOpaqueFromNot) {
     // 4 x 4 pixels, alpha only (stride 16, alpha at byte 3).
-    auto pixels = [](std::initializer_list<std::uint8_t> alphas) {
-        std::vector<std::uint8_t> rgba;
-        for (const std::uint8_t a : alphas) {
-            rgba.insert(rgba.end(), {a, a, a, a});
-        }
-        return rgba;
-    };
     struct Case {
         const char* name;
         std::vector<std::uint8_t> rgba;
@@ -73,13 +75,6 @@ TEST(Coverage, KeepsWhatShowsWithAOneTexelBorderAndTellsOpaqueFromNot) {
 TEST(Coverage, FindsTheLargestRectangleThatDrawsOpaqueOnceFiltered) {
     // 4 x 4 alphas, rows from the top; o = opaque, h = half, _ = clear.
     constexpr std::uint8_t o = 255, h = 128, _ = 0;
-    auto pixels = [](std::initializer_list<std::uint8_t> alphas) {
-        std::vector<std::uint8_t> rgba;
-        for (const std::uint8_t a : alphas) {
-            rgba.insert(rgba.end(), {a, a, a, a});
-        }
-        return rgba;
-    };
     struct Case {
         const char* name;
         std::vector<std::uint8_t> rgba;
