@@ -98,6 +98,10 @@ bool outside_view(const Vector4 (&corners)[4]) {
 constexpr float kEdgeMarginPx = 1.0f / 64;
 // Below this, a corner is taken to lie at or behind the eye.
 constexpr float kMinW = 1e-6f;
+// The largest opaque covers of a frame that what is below them is checked against: a few
+// backgrounds and panels hide nearly everything that is hidden, and thousands of sprites must
+// not cost thousands of checks each.
+constexpr std::size_t kMaxCovers = 8;
 
 // A rectangle in drawable pixels, origin bottom-left.
 struct Box {
@@ -110,6 +114,7 @@ struct Span {
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
 
     bool empty() const { return x0 > x1 || y0 > y1; }
+    long area() const { return empty() ? 0 : static_cast<long>(x1 - x0 + 1) * (y1 - y0 + 1); }
     bool contains(const Span& o) const {
         return o.empty() || (x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1);
     }
@@ -132,6 +137,20 @@ struct Span {
                 viewport.y + viewport.height - 1};
     }
 };
+
+// Adds a cover to the largest ones, in place of the smallest once there are kMaxCovers.
+void keep_cover(std::vector<Span>& covers, const Span& cover) {
+    if (covers.size() < kMaxCovers) {
+        covers.push_back(cover);
+        return;
+    }
+    const auto smallest =
+        std::min_element(covers.begin(), covers.end(),
+                         [](const Span& a, const Span& b) { return a.area() < b.area(); });
+    if (smallest->area() < cover.area()) {
+        *smallest = cover;
+    }
+}
 
 // Where a point in clip space lands on the drawable, in pixels.
 Vector2 to_pixels(const Vector4& clip, const ViewportRect& viewport) {
@@ -580,14 +599,14 @@ Color Renderer::State::leave_out_hidden() {
                               flat.b * quad->tint[2] / 255, flat.a * quad->tint[3] / 255});
             quad->drawn = false;
             if (wash.a >= 1) {
-                covered.push_back(Span::of(whole));
+                keep_cover(covered, Span::of(whole));
             }
             continue;
         }
         if (const std::optional<OnScreen> screen = on_screen(quad->corners, quad->viewport)) {
             cut_back(*quad, *screen, covered);
             if (const Span cover = opaque_cover(*quad, *screen); !cover.empty()) {
-                covered.push_back(cover);
+                keep_cover(covered, cover);
             }
         }
     }
