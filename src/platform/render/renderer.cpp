@@ -159,21 +159,22 @@ Vector2 to_pixels(const Vector4& clip, const ViewportRect& viewport) {
             viewport.y + (ndc.y + 1) * 0.5f * viewport.height};
 }
 
-// A colour washed over everything drawn before it, folded into each quad below instead of
-// drawn over the whole screen: premultiplied colour and alpha.
-struct Wash {
-    float r = 0, g = 0, b = 0, a = 0;
+// A translucent layer of one colour over the whole screen is not drawn over everything again:
+// its colour is washed into each quad below it (see QuadBatcher::add) and into the clear. A
+// wash is a premultiplied colour; transparent black washes nothing.
+constexpr Color kNoWash{0, 0, 0, 0};
 
-    // This wash with a translucent layer of premultiplied `color` below it.
-    Wash over(const Color& color) const {
-        return {color.r * (1 - a) + r, color.g * (1 - a) + g, color.b * (1 - a) + b,
-                1 - (1 - a) * (1 - color.a)};
-    }
-    // An opaque colour under the wash.
-    Color on(const Color& color) const {
-        return {color.r * (1 - a) + r, color.g * (1 - a) + g, color.b * (1 - a) + b, 1};
-    }
-};
+// The wash of a layer of premultiplied `layer` under `wash`: what both together do to a colour.
+Color wash_under(const Color& wash, const Color& layer) {
+    return {layer.r * (1 - wash.a) + wash.r, layer.g * (1 - wash.a) + wash.g,
+            layer.b * (1 - wash.a) + wash.b, 1 - (1 - wash.a) * (1 - layer.a)};
+}
+
+// An opaque colour washed.
+Color washed(const Color& colour, const Color& wash) {
+    return {colour.r * (1 - wash.a) + wash.r, colour.g * (1 - wash.a) + wash.g,
+            colour.b * (1 - wash.a) + wash.b, 1};
+}
 
 // Whether the quad with these clip-space corners (all in front of the eye) covers every pixel
 // of the viewport, by a margin.
@@ -217,7 +218,7 @@ struct Renderer::Pending {
     // of its two edges) and what is washed over it; `drawn` is false once it is left out.
     detail::TextureView view;
     float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
-    Wash wash;
+    Color wash = kNoWash;
     bool drawn = false;
 
     Vector4 corner(float s, float t) const { return corners[0] + right * s + up * t; }
@@ -304,7 +305,8 @@ struct Renderer::State {
     void place(Pending& quad);
     // Cuts back each side of a quad that a cover lies across the whole of.
     static void cut_back(Pending& quad, const OnScreen& screen, const std::vector<Span>& covered);
-    // The pixels the quad surely covers with opaque ones; empty when it may show what is below.
+    // The pixels that a quad drawn opaque where its picture is (at full tint, no stencil)
+    // surely covers with opaque ones.
     static Span opaque_cover(const Pending& quad, const OnScreen& screen);
     // Leaves out the quads that later opaque ones hide and cuts away the part of a quad that
     // they hide along a whole side, and folds washes of one colour over the whole screen into
@@ -544,13 +546,7 @@ void Renderer::State::cut_back(Pending& quad, const OnScreen& screen,
 }
 
 Span Renderer::State::opaque_cover(const Pending& quad, const OnScreen& screen) {
-    if (quad.tint[3] != 255 || quad.stencil != StencilMode::None) {
-        return {};
-    }
     const UvRect solid = quad.view.opaque ? UvRect{} : quad.view.opaque_part;
-    if (!(solid.width > 0 && solid.height > 0)) {
-        return {};
-    }
     const auto [s0, s1] =
         fraction_of_side(solid.x, solid.x + solid.width, quad.uv.x, quad.uv.width);
     const auto [t0, t1] =
@@ -564,53 +560,68 @@ Color Renderer::State::leave_out_hidden() {
     const ViewportRect whole{0, 0, display.drawable_width(), display.drawable_height()};
     // A wash can be folded into what is below it only where everything below is opaque.
     const bool opaque_below = to_byte(clear.a) == 255;
+    // Smaller covers hide too little to be worth checking every quad below against.
+    const float min_cover_area = static_cast<float>(whole.width) * whole.height / 64;
     // Rectangles of pixels that quads drawn later cover with opaque ones.
     std::vector<Span> covered;
-    Wash wash;
+    Color wash = kNoWash;
     for (auto quad = pending.rbegin(); quad != pending.rend(); ++quad) {
         // A mask's marks matter to the quads after it whatever covers them.
         if (!quad->drawn || quad->stencil == StencilMode::WriteMask) {
             continue;
         }
         quad->wash = wash;
+        const bool plain = quad->stencil == StencilMode::None;
+        const bool may_wash = opaque_below && plain && quad->view.flat && quad->viewport == whole;
+        const bool may_cover = plain && quad->tint[3] == 255 &&
+                               quad->screen_px.x * quad->screen_px.y >= min_cover_area &&
+                               (quad->view.opaque || quad->view.opaque_part.width > 0);
+        if (covered.empty() && !may_wash && !may_cover) {
+            continue;
+        }
         const std::array<Vector4, 4> corners = quad->drawn_corners();
         if (std::any_of(corners.begin(), corners.end(),
                         [](const Vector4& c) { return !(c.w > kMinW); })) {
             continue;
         }
-        Box bounds{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                   std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
-        for (const Vector4& corner : corners) {
-            const Vector2 p = to_pixels(corner, quad->viewport);
-            bounds = {std::min(bounds.x0, p.x), std::min(bounds.y0, p.y), std::max(bounds.x1, p.x),
-                      std::max(bounds.y1, p.y)};
+        if (!covered.empty()) {
+            Box bounds{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                       std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+            for (const Vector4& corner : corners) {
+                const Vector2 p = to_pixels(corner, quad->viewport);
+                bounds = {std::min(bounds.x0, p.x), std::min(bounds.y0, p.y),
+                          std::max(bounds.x1, p.x), std::max(bounds.y1, p.y)};
+            }
+            const Span shows = Span::of(bounds, kEdgeMarginPx).within(Span::of(quad->viewport));
+            if (std::any_of(covered.begin(), covered.end(),
+                            [&](const Span& c) { return c.contains(shows); })) {
+                quad->drawn = false;
+                continue;
+            }
         }
-        const Span shows = Span::of(bounds, kEdgeMarginPx).within(Span::of(quad->viewport));
-        if (std::any_of(covered.begin(), covered.end(),
-                        [&](const Span& c) { return c.contains(shows); }) ||
-            shows.empty()) {
-            quad->drawn = false;
-            continue;
-        }
-        if (opaque_below && quad->view.flat && quad->stencil == StencilMode::None &&
-            quad->viewport == whole && covers_viewport(corners, whole)) {
+        if (may_wash && covers_viewport(corners, whole)) {
             const Color& flat = *quad->view.flat;
-            wash = wash.over({flat.r * quad->tint[0] / 255, flat.g * quad->tint[1] / 255,
-                              flat.b * quad->tint[2] / 255, flat.a * quad->tint[3] / 255});
+            wash = wash_under(wash, {flat.r * quad->tint[0] / 255, flat.g * quad->tint[1] / 255,
+                                     flat.b * quad->tint[2] / 255, flat.a * quad->tint[3] / 255});
             quad->drawn = false;
             if (wash.a >= 1) {
                 keep_cover(covered, Span::of(whole));
             }
             continue;
         }
-        if (const std::optional<OnScreen> screen = on_screen(quad->corners, quad->viewport)) {
-            cut_back(*quad, *screen, covered);
-            if (const Span cover = opaque_cover(*quad, *screen); !cover.empty()) {
+        const std::optional<OnScreen> screen = on_screen(quad->corners, quad->viewport);
+        if (!screen) {
+            continue;
+        }
+        cut_back(*quad, *screen, covered);
+        if (may_cover) {
+            if (const Span cover = opaque_cover(*quad, *screen);
+                static_cast<float>(cover.area()) >= min_cover_area) {
                 keep_cover(covered, cover);
             }
         }
     }
-    return wash.on(clear);
+    return washed(clear, wash);
 }
 
 void Renderer::State::emit(const Pending& quad) {
@@ -644,16 +655,15 @@ void Renderer::State::emit(const Pending& quad) {
     const float v1 = 1.0f - (quad.uv.y + quad.uv.height * t1 - stored.y) / stored.height;
     const float uvs[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     const std::uint8_t(&tint)[4] = quad.tint;
-    const Wash& wash = quad.wash;
     detail::Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
         vertices[i] = {trimmed[i].x, trimmed[i].y, trimmed[i].z, trimmed[i].w, uvs[i][0],
-                       uvs[i][1],    tint[0],      tint[1],      tint[2],      tint[3],
-                       wash.r,       wash.g,       wash.b,       wash.a};
+                       uvs[i][1],    tint[0],      tint[1],      tint[2],      tint[3]};
     }
     // Opaque pictures at full tint replace what is below, so they need no blending.
     const bool blend = !(view.opaque && tint[3] == 255) || quad.stencil == StencilMode::WriteMask;
-    batcher.add(view.texture, blend, quad.stencil, quad.stencil_ref, quad.viewport, vertices);
+    batcher.add(view.texture, blend, quad.stencil, quad.stencil_ref, quad.viewport, quad.wash,
+                vertices);
 }
 
 void Renderer::end_frame() {
