@@ -14,6 +14,13 @@ std::vector<std::uint8_t> pixels(std::initializer_list<std::uint8_t> alphas) {
     return rgba;
 }
 
+void expect_rect(const UvRect& actual, const UvRect& expected, const char* name) {
+    EXPECT_FLOAT_EQ(actual.x, expected.x) << name;
+    EXPECT_FLOAT_EQ(actual.y, expected.y) << name;
+    EXPECT_FLOAT_EQ(actual.width, expected.width) << name;
+    EXPECT_FLOAT_EQ(actual.height, expected.height) << name;
+}
+
 TEST(SizeBucket, RoundsUpToTheNextOfSixStepsPerDoublingWithinLimits) {
     struct Case {
         float needed_px;
@@ -64,10 +71,7 @@ TEST(Coverage, KeepsWhatShowsWithAOneTexelBorderAndTellsOpaqueFromNot) {
     };
     for (const Case& c : cases) {
         const Coverage coverage = measure_coverage(c.rgba.data(), 4, 4, 16, 3);
-        EXPECT_FLOAT_EQ(coverage.content.x, c.content.x) << c.name;
-        EXPECT_FLOAT_EQ(coverage.content.y, c.content.y) << c.name;
-        EXPECT_FLOAT_EQ(coverage.content.width, c.content.width) << c.name;
-        EXPECT_FLOAT_EQ(coverage.content.height, c.content.height) << c.name;
+        expect_rect(coverage.content, c.content, c.name);
         EXPECT_EQ(coverage.opaque, c.opaque) << c.name;
     }
 }
@@ -100,10 +104,7 @@ TEST(Coverage, FindsTheLargestRectangleThatDrawsOpaqueOnceFiltered) {
     };
     for (const Case& c : cases) {
         const Coverage coverage = measure_coverage(c.rgba.data(), 4, 4, 16, 3);
-        EXPECT_FLOAT_EQ(coverage.opaque_part.x, c.opaque_part.x) << c.name;
-        EXPECT_FLOAT_EQ(coverage.opaque_part.y, c.opaque_part.y) << c.name;
-        EXPECT_FLOAT_EQ(coverage.opaque_part.width, c.opaque_part.width) << c.name;
-        EXPECT_FLOAT_EQ(coverage.opaque_part.height, c.opaque_part.height) << c.name;
+        expect_rect(coverage.opaque_part, c.opaque_part, c.name);
     }
 }
 
