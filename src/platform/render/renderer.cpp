@@ -220,6 +220,8 @@ struct Renderer::Pending {
     float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
     Color wash = kNoWash;
     bool drawn = false;
+    // Every pixel it draws is opaque, so it needs no blending.
+    bool solid = false;
 
     Vector4 corner(float s, float t) const { return corners[0] + right * s + up * t; }
     // The drawn part's corners in clip space, in the order of `corners`.
@@ -615,8 +617,12 @@ Color Renderer::State::leave_out_hidden() {
         }
         cut_back(*quad, *screen, covered);
         if (may_cover) {
-            if (const Span cover = opaque_cover(*quad, *screen);
-                static_cast<float>(cover.area()) >= min_cover_area) {
+            const Span cover = opaque_cover(*quad, *screen);
+            const Span drawn =
+                Span::of(screen->part(quad->s0, quad->s1, quad->t0, quad->t1), kEdgeMarginPx)
+                    .within(Span::of(quad->viewport));
+            quad->solid = cover.contains(drawn);
+            if (static_cast<float>(cover.area()) >= min_cover_area) {
                 keep_cover(covered, cover);
             }
         }
@@ -660,8 +666,10 @@ void Renderer::State::emit(const Pending& quad) {
         vertices[i] = {trimmed[i].x, trimmed[i].y, trimmed[i].z, trimmed[i].w, uvs[i][0],
                        uvs[i][1],    tint[0],      tint[1],      tint[2],      tint[3]};
     }
-    // Opaque pictures at full tint replace what is below, so they need no blending.
-    const bool blend = !(view.opaque && tint[3] == 255) || quad.stencil == StencilMode::WriteMask;
+    // Opaque pictures at full tint replace what is below, so they need no blending; nor does a
+    // picture whose part that shows is all opaque.
+    const bool blend =
+        !((view.opaque || quad.solid) && tint[3] == 255) || quad.stencil == StencilMode::WriteMask;
     batcher.add(view.texture, blend, quad.stencil, quad.stencil_ref, quad.viewport, quad.wash,
                 vertices);
 }

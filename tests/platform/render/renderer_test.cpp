@@ -666,6 +666,14 @@ TEST_F(FrameCost, WhatLaterQuadsHideIsNotDrawnAndTheFrameLooksTheSame) {
                                 masked(pixel_quad(id[1], 0, 0, 64, 64), StencilMode::InsideMask)};
          },
          1},
+        // Drawn without blending only where every pixel it draws is opaque.
+        {"a round picture so large that only its opaque middle shows, pictures over it",
+         {"quadrants.svg", "circle.svg"},
+         [&](const auto& id) {
+             return std::vector{pixel_quad(id[1], -64, -64, 192, 192),
+                                pixel_quad(id[0], 0, 0, 32, 32), pixel_quad(id[1], 0, 0, 64, 64)};
+         },
+         0},
         {"a turned picture partly under a cover is drawn whole",
          {"quadrants.svg"},
          [&](const auto& id) {
