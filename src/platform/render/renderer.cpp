@@ -7,10 +7,14 @@
 #include "platform/render/detail/texture_store.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <epoxy/gl.h>
 #include <iterator>
+#include <limits>
+#include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -89,6 +93,113 @@ bool outside_view(const Vector4 (&corners)[4]) {
            all([](const Vector4& c) { return c.w <= 0; });
 }
 
+// Corners that land this close to a pixel's centre may be rounded to either side of it by the
+// rasteriser, so what one quad hides of another is judged this much on the safe side.
+constexpr float kEdgeMarginPx = 1.0f / 64;
+// Below this, a corner is taken to lie at or behind the eye.
+constexpr float kMinW = 1e-6f;
+// The largest opaque covers of a frame that what is below them is checked against: a few
+// backgrounds and panels hide nearly everything that is hidden, and thousands of sprites must
+// not cost thousands of checks each.
+constexpr std::size_t kMaxCovers = 8;
+
+// A rectangle in drawable pixels, origin bottom-left.
+struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// The pixels whose centres a rectangle covers: columns x0..x1 and rows y0..y1, inclusive. A
+// quad draws exactly the pixels whose centres it covers.
+struct Span {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+
+    bool empty() const { return x0 > x1 || y0 > y1; }
+    long area() const { return empty() ? 0 : static_cast<long>(x1 - x0 + 1) * (y1 - y0 + 1); }
+    bool contains(const Span& o) const {
+        return o.empty() || (x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1);
+    }
+    Span within(const Span& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+    // The pixels a box may draw, or (by a negative margin) surely draws, whichever way the
+    // rasteriser rounds its corners.
+    static Span of(const Box& box, float margin) {
+        const auto first = [&](float edge) {
+            return static_cast<int>(std::ceil(edge - 0.5f - margin));
+        };
+        const auto last = [&](float edge) {
+            return static_cast<int>(std::floor(edge - 0.5f + margin));
+        };
+        return {first(box.x0), first(box.y0), last(box.x1), last(box.y1)};
+    }
+    static Span of(const ViewportRect& viewport) {
+        return {viewport.x, viewport.y, viewport.x + viewport.width - 1,
+                viewport.y + viewport.height - 1};
+    }
+};
+
+// Adds a cover to the largest ones, in place of the smallest once there are kMaxCovers.
+void keep_cover(std::vector<Span>& covers, const Span& cover) {
+    if (covers.size() < kMaxCovers) {
+        covers.push_back(cover);
+        return;
+    }
+    const auto smallest =
+        std::min_element(covers.begin(), covers.end(),
+                         [](const Span& a, const Span& b) { return a.area() < b.area(); });
+    if (smallest->area() < cover.area()) {
+        *smallest = cover;
+    }
+}
+
+// Where a point in clip space lands on the drawable, in pixels.
+Vector2 to_pixels(const Vector4& clip, const ViewportRect& viewport) {
+    const Vector2 ndc = Vector2(clip) / clip.w;
+    return {viewport.x + (ndc.x + 1) * 0.5f * viewport.width,
+            viewport.y + (ndc.y + 1) * 0.5f * viewport.height};
+}
+
+// A translucent layer of one colour over the whole screen is not drawn over everything again:
+// its colour is washed into each quad below it (see QuadBatcher::add) and into the clear. A
+// wash is a premultiplied colour; transparent black washes nothing.
+constexpr Color kNoWash{0, 0, 0, 0};
+
+// The wash of a layer of premultiplied `layer` under `wash`: what both together do to a colour.
+Color wash_under(const Color& wash, const Color& layer) {
+    return {layer.r * (1 - wash.a) + wash.r, layer.g * (1 - wash.a) + wash.g,
+            layer.b * (1 - wash.a) + wash.b, 1 - (1 - wash.a) * (1 - layer.a)};
+}
+
+// An opaque colour washed.
+Color washed(const Color& colour, const Color& wash) {
+    return {colour.r * (1 - wash.a) + wash.r, colour.g * (1 - wash.a) + wash.g,
+            colour.b * (1 - wash.a) + wash.b, 1};
+}
+
+// Whether the quad with these clip-space corners (all in front of the eye) covers every pixel
+// of the viewport, by a margin.
+bool covers_viewport(const std::array<Vector4, 4>& corners, const ViewportRect& viewport) {
+    std::array<Vector2, 4> ndc;
+    for (std::size_t i = 0; i < 4; ++i) {
+        ndc[i] = Vector2(corners[i]) / corners[i].w;
+    }
+    const auto cross = [](Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; };
+    const float turn = cross(ndc[1] - ndc[0], ndc[2] - ndc[1]) > 0 ? 1.0f : -1.0f;
+    // The centres of the viewport's outermost pixels, and a margin beyond them.
+    const Vector2 reach(1 - (1 - 2 * kEdgeMarginPx) / static_cast<float>(viewport.width),
+                        1 - (1 - 2 * kEdgeMarginPx) / static_cast<float>(viewport.height));
+    for (const Vector2 point : {Vector2(-reach.x, -reach.y), Vector2(reach.x, -reach.y),
+                                Vector2(reach.x, reach.y), Vector2(-reach.x, reach.y)}) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            const Vector2 edge = ndc[(i + 1) % 4] - ndc[i];
+            if (turn * cross(edge, point - ndc[i]) < 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // A quad in clip space waiting for its texture: the corners of its whole unit square and the
@@ -103,11 +214,75 @@ struct Renderer::Pending {
     ViewportRect viewport;
     SpriteId sprite;
     Vector2 screen_px;
+    // Filled in at end_frame: the texture, the part of the unit square that is drawn (fractions
+    // of its two edges) and what is washed over it; `drawn` is false once it is left out.
+    detail::TextureView view;
+    float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
+    Color wash = kNoWash;
+    bool drawn = false;
+    // Every pixel it draws is opaque, so it needs no blending.
+    bool solid = false;
+
+    Vector4 corner(float s, float t) const { return corners[0] + right * s + up * t; }
+    // The drawn part's corners in clip space, in the order of `corners`.
+    std::array<Vector4, 4> drawn_corners() const {
+        return {corner(s0, t0), corner(s1, t0), corner(s1, t1), corner(s0, t1)};
+    }
 };
+
+namespace {
+
+// A quad that is a rectangle of the screen, its sides along the screen's: where its unit square
+// lands in drawable pixels.
+struct OnScreen {
+    Vector2 origin, across, along; // the point at s = t = 0, and the two edges
+
+    // The pixels of the part [s0, s1] x [t0, t1] of the unit square.
+    Box part(float s0, float s1, float t0, float t1) const {
+        const Vector2 a = origin + across * s0 + along * t0;
+        const Vector2 b = origin + across * s1 + along * t1;
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
+    // The range of s (`along_t` false) or t that lands within the pixels of `box`.
+    std::pair<float, float> range(const Box& box, bool along_t) const {
+        const Vector2 edge = along_t ? along : across;
+        const float lo = glm::dot(Vector2(box.x0, box.y0) - origin, edge) / glm::dot(edge, edge);
+        const float hi = glm::dot(Vector2(box.x1, box.y1) - origin, edge) / glm::dot(edge, edge);
+        return {std::min(lo, hi), std::max(lo, hi)};
+    }
+};
+
+// Where the quad lands on the drawable when that is an upright rectangle: it faces the camera
+// square on (all corners at one depth) and is neither turned nor sheared.
+std::optional<OnScreen> on_screen(const Vector4 (&corners)[4], const ViewportRect& viewport) {
+    const Vector4& c = corners[0];
+    const Vector4 tips[2] = {corners[1], corners[3]};
+    if (!(c.w > kMinW) || std::any_of(std::begin(tips), std::end(tips), [&](const Vector4& t) {
+            return std::abs(t.w - c.w) > 1e-5f * c.w;
+        })) {
+        return std::nullopt;
+    }
+    const Vector2 origin = to_pixels(c, viewport);
+    const OnScreen screen{origin, to_pixels(tips[0], viewport) - origin,
+                          to_pixels(tips[1], viewport) - origin};
+    // Each edge runs along one axis, to within a thousandth of a pixel over its length.
+    const auto upright = [](Vector2 edge) {
+        return std::min(std::abs(edge.x), std::abs(edge.y)) <= 1e-3f;
+    };
+    const bool crossed = (std::abs(screen.across.x) > std::abs(screen.across.y)) ==
+                         (std::abs(screen.along.x) > std::abs(screen.along.y));
+    if (!upright(screen.across) || !upright(screen.along) || crossed) {
+        return std::nullopt;
+    }
+    return screen;
+}
+
+} // namespace
 
 struct Renderer::State {
     State(Display& display, const RendererConfig& config)
-        : display(display), textures(config.assets_root, config.raster_cache_bytes) {}
+        : display(display), textures(config.assets_root, config.raster_cache_bytes),
+          skip_hidden(config.skip_hidden) {}
 
     Display& display;
     detail::TextureStore textures;
@@ -124,8 +299,22 @@ struct Renderer::State {
     // One fence per frame queued for the GPU, oldest first.
     std::deque<GLsync> in_flight;
     bool fences = true;
+    bool skip_hidden;
+    // What the frame is cleared to, at end_frame.
+    Color clear;
 
-    // Lays out one quad with its texture and adds it to the batches.
+    // Finds the quad's texture and the part of it that shows anything.
+    void place(Pending& quad);
+    // Cuts back each side of a quad that a cover lies across the whole of.
+    static void cut_back(Pending& quad, const OnScreen& screen, const std::vector<Span>& covered);
+    // The pixels that a quad drawn opaque where its picture is (at full tint, no stencil)
+    // surely covers with opaque ones.
+    static Span opaque_cover(const Pending& quad, const OnScreen& screen);
+    // Leaves out the quads that later opaque ones hide and cuts away the part of a quad that
+    // they hide along a whole side, and folds washes of one colour over the whole screen into
+    // the quads below them; returns the washed colour to clear to.
+    Color leave_out_hidden();
+    // Lays out one placed quad and adds it to the batches.
     void emit(const Pending& quad);
 
     // Stops using fences for good: every frame is finished before the next one starts.
@@ -262,10 +451,7 @@ void Renderer::begin_frame(const Color& clear) {
     state_->pending.clear();
     state_->fill = 0;
     state_->view_projection = Matrix4(1.0f);
-    glViewport(0, 0, state_->viewport.width, state_->viewport.height);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    // The stencil is cleared by the batcher, only in frames that draw a mask.
-    glClear(GL_COLOR_BUFFER_BIT);
+    state_->clear = clear;
 }
 
 void Renderer::set_viewport(const ViewportRect& viewport) {
@@ -321,31 +507,146 @@ void Renderer::draw_quad(const QuadDraw& quad) {
     state_->pending.push_back(pending);
 }
 
-void Renderer::State::emit(const Pending& quad) {
-    const detail::TextureView view = textures.texture_for(quad.sprite, quad.screen_px);
-    if (view.texture == 0) {
-        return;
-    }
-    const Vector4(&corners)[4] = quad.corners;
-    const Vector4& right = quad.right;
-    const Vector4& up = quad.up;
-    const std::uint8_t(&tint)[4] = quad.tint;
-
+void Renderer::State::place(Pending& quad) {
+    quad.view = textures.texture_for(quad.sprite, quad.screen_px);
     // Only the part of the texture that shows anything is drawn: transparent margins of a
     // picture would cost the same fill as its visible pixels.
-    const auto [s0, s1] = fraction_of_side(view.content.x, view.content.x + view.content.width,
-                                           quad.uv.x, quad.uv.width);
-    const auto [t0, t1] = fraction_of_side(view.content.y, view.content.y + view.content.height,
-                                           quad.uv.y, quad.uv.height);
+    const UvRect& content = quad.view.content;
+    std::tie(quad.s0, quad.s1) =
+        fraction_of_side(content.x, content.x + content.width, quad.uv.x, quad.uv.width);
+    std::tie(quad.t0, quad.t1) =
+        fraction_of_side(content.y, content.y + content.height, quad.uv.y, quad.uv.height);
+    quad.drawn = quad.view.texture != 0 && quad.s0 < quad.s1 && quad.t0 < quad.t1;
+}
+
+void Renderer::State::cut_back(Pending& quad, const OnScreen& screen,
+                               const std::vector<Span>& covered) {
+    const Span viewport = Span::of(quad.viewport);
+    const bool t_runs_up = std::abs(screen.along.y) > std::abs(screen.along.x);
+    for (const Span& cover : covered) {
+        const Box part = screen.part(quad.s0, quad.s1, quad.t0, quad.t1);
+        const Span seen = Span::of(part, kEdgeMarginPx).within(viewport);
+        // The cut lies halfway between the last covered pixel centre and the first uncovered.
+        Box kept = part;
+        if (cover.x0 <= seen.x0 && seen.x1 <= cover.x1) {
+            if (cover.y0 <= seen.y0 && cover.y1 >= seen.y0) {
+                kept.y0 = static_cast<float>(cover.y1 + 1);
+            } else if (cover.y1 >= seen.y1 && cover.y0 <= seen.y1) {
+                kept.y1 = static_cast<float>(cover.y0);
+            }
+        } else if (cover.y0 <= seen.y0 && seen.y1 <= cover.y1) {
+            if (cover.x0 <= seen.x0 && cover.x1 >= seen.x0) {
+                kept.x0 = static_cast<float>(cover.x1 + 1);
+            } else if (cover.x1 >= seen.x1 && cover.x0 <= seen.x1) {
+                kept.x1 = static_cast<float>(cover.x0);
+            }
+        }
+        const bool across_rows = kept.y0 != part.y0 || kept.y1 != part.y1;
+        if (!across_rows && kept.x0 == part.x0 && kept.x1 == part.x1) {
+            continue;
+        }
+        // Cut along whichever of the quad's edges runs across the cut.
+        const bool along_t = across_rows == t_runs_up;
+        const auto [lo, hi] = screen.range(kept, along_t);
+        float& first = along_t ? quad.t0 : quad.s0;
+        float& last = along_t ? quad.t1 : quad.s1;
+        first = std::max(first, lo);
+        last = std::min(last, hi);
+    }
+}
+
+Span Renderer::State::opaque_cover(const Pending& quad, const OnScreen& screen) {
+    const UvRect solid = quad.view.opaque ? UvRect{} : quad.view.opaque_part;
+    const auto [s0, s1] =
+        fraction_of_side(solid.x, solid.x + solid.width, quad.uv.x, quad.uv.width);
+    const auto [t0, t1] =
+        fraction_of_side(solid.y, solid.y + solid.height, quad.uv.y, quad.uv.height);
+    const Box part = screen.part(std::max(s0, quad.s0), std::min(s1, quad.s1),
+                                 std::max(t0, quad.t0), std::min(t1, quad.t1));
+    return Span::of(part, -kEdgeMarginPx).within(Span::of(quad.viewport));
+}
+
+Color Renderer::State::leave_out_hidden() {
+    const ViewportRect whole{0, 0, display.drawable_width(), display.drawable_height()};
+    // A wash can be folded into what is below it only where everything below is opaque.
+    const bool opaque_below = to_byte(clear.a) == 255;
+    // Smaller covers hide too little to be worth checking every quad below against.
+    const float min_cover_area = static_cast<float>(whole.width) * whole.height / 64;
+    // Rectangles of pixels that quads drawn later cover with opaque ones.
+    std::vector<Span> covered;
+    Color wash = kNoWash;
+    for (auto quad = pending.rbegin(); quad != pending.rend(); ++quad) {
+        // A mask's marks matter to the quads after it whatever covers them.
+        if (!quad->drawn || quad->stencil == StencilMode::WriteMask) {
+            continue;
+        }
+        quad->wash = wash;
+        const bool plain = quad->stencil == StencilMode::None;
+        const bool may_wash = opaque_below && plain && quad->view.flat && quad->viewport == whole;
+        const bool may_cover = plain && quad->tint[3] == 255 &&
+                               quad->screen_px.x * quad->screen_px.y >= min_cover_area &&
+                               (quad->view.opaque || quad->view.opaque_part.width > 0);
+        if (covered.empty() && !may_wash && !may_cover) {
+            continue;
+        }
+        const std::array<Vector4, 4> corners = quad->drawn_corners();
+        if (std::any_of(corners.begin(), corners.end(),
+                        [](const Vector4& c) { return !(c.w > kMinW); })) {
+            continue;
+        }
+        if (!covered.empty()) {
+            Box bounds{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                       std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+            for (const Vector4& corner : corners) {
+                const Vector2 p = to_pixels(corner, quad->viewport);
+                bounds = {std::min(bounds.x0, p.x), std::min(bounds.y0, p.y),
+                          std::max(bounds.x1, p.x), std::max(bounds.y1, p.y)};
+            }
+            const Span shows = Span::of(bounds, kEdgeMarginPx).within(Span::of(quad->viewport));
+            if (std::any_of(covered.begin(), covered.end(),
+                            [&](const Span& c) { return c.contains(shows); })) {
+                quad->drawn = false;
+                continue;
+            }
+        }
+        if (may_wash && covers_viewport(corners, whole)) {
+            const Color& flat = *quad->view.flat;
+            wash = wash_under(wash, {flat.r * quad->tint[0] / 255, flat.g * quad->tint[1] / 255,
+                                     flat.b * quad->tint[2] / 255, flat.a * quad->tint[3] / 255});
+            quad->drawn = false;
+            if (wash.a >= 1) {
+                keep_cover(covered, Span::of(whole));
+            }
+            continue;
+        }
+        const std::optional<OnScreen> screen = on_screen(quad->corners, quad->viewport);
+        if (!screen) {
+            continue;
+        }
+        cut_back(*quad, *screen, covered);
+        if (may_cover) {
+            const Span cover = opaque_cover(*quad, *screen);
+            const Span drawn =
+                Span::of(screen->part(quad->s0, quad->s1, quad->t0, quad->t1), kEdgeMarginPx)
+                    .within(Span::of(quad->viewport));
+            quad->solid = cover.contains(drawn);
+            if (static_cast<float>(cover.area()) >= min_cover_area) {
+                keep_cover(covered, cover);
+            }
+        }
+    }
+    return washed(clear, wash);
+}
+
+void Renderer::State::emit(const Pending& quad) {
+    const detail::TextureView& view = quad.view;
+    const float s0 = quad.s0, s1 = quad.s1, t0 = quad.t0, t1 = quad.t1;
     if (!(s0 < s1 && t0 < t1)) {
         return;
     }
-    const Vector4 origin = corners[0] + right * s0 + up * t0;
-    const Vector4 across = right * (s1 - s0);
-    const Vector4 along = up * (t1 - t0);
-    const Vector4 trimmed[4] = {origin, origin + across, origin + across + along, origin + along};
-    if (trimmed[0].w > 1e-6f && trimmed[1].w > 1e-6f && trimmed[2].w > 1e-6f &&
-        trimmed[3].w > 1e-6f) {
+    const std::array<Vector4, 4> trimmed = quad.drawn_corners();
+    if (std::all_of(trimmed.begin(), trimmed.end(),
+                    [](const Vector4& corner) { return corner.w > kMinW; })) {
         std::vector<Vector2> ndc;
         for (const Vector4& corner : trimmed) {
             ndc.emplace_back(Vector2(corner) / corner.w);
@@ -367,22 +668,36 @@ void Renderer::State::emit(const Pending& quad) {
     const float v0 = 1.0f - (quad.uv.y + quad.uv.height * t0 - stored.y) / stored.height;
     const float v1 = 1.0f - (quad.uv.y + quad.uv.height * t1 - stored.y) / stored.height;
     const float uvs[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    const std::uint8_t(&tint)[4] = quad.tint;
     detail::Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
         vertices[i] = {trimmed[i].x, trimmed[i].y, trimmed[i].z, trimmed[i].w, uvs[i][0],
                        uvs[i][1],    tint[0],      tint[1],      tint[2],      tint[3]};
     }
-    // Opaque pictures at full tint replace what is below, so they need no blending.
-    const bool blend = !(view.opaque && tint[3] == 255) || quad.stencil == StencilMode::WriteMask;
-    batcher.add(view.texture, blend, quad.stencil, quad.stencil_ref, quad.viewport, vertices);
+    // Opaque pictures at full tint replace what is below, so they need no blending; nor does a
+    // picture whose part that shows is all opaque.
+    const bool blend =
+        !((view.opaque || quad.solid) && tint[3] == 255) || quad.stencil == StencilMode::WriteMask;
+    batcher.add(view.texture, blend, quad.stencil, quad.stencil_ref, quad.viewport, quad.wash,
+                vertices);
 }
 
 void Renderer::end_frame() {
     // The frame's missing rasters are made together, then its quads are laid out in the order
     // they were submitted.
     state_->textures.rasterise_prepared();
+    for (Pending& quad : state_->pending) {
+        state_->place(quad);
+    }
+    const Color clear = state_->skip_hidden ? state_->leave_out_hidden() : state_->clear;
+    glViewport(0, 0, state_->display.drawable_width(), state_->display.drawable_height());
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    // The stencil is cleared by the batcher, only in frames that draw a mask.
+    glClear(GL_COLOR_BUFFER_BIT);
     for (const Pending& quad : state_->pending) {
-        state_->emit(quad);
+        if (quad.drawn) {
+            state_->emit(quad);
+        }
     }
     state_->pending.clear();
     const int draw_calls = state_->batcher.draw();

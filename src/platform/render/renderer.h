@@ -181,8 +181,9 @@ struct FrameStats {
     int quads = 0;      // quads drawn
     int draw_calls = 0; // GL draw calls issued
     int rasterised = 0; // SVG textures rasterised during the frame
-    // Pixels the frame's quads cover (the parts of pictures that show anything), over the
-    // drawable's pixels: how many times over the screen is filled.
+    // Pixels the frame's drawn quads cover (the parts of pictures that show anything, less
+    // what later opaque quads hide), over the drawable's pixels: how many times over the
+    // screen is filled.
     float fill = 0;
     int frames_in_flight = 0;     // frames queued for the GPU and not yet finished
     std::size_t raster_bytes = 0; // bytes of SVG rasters held
@@ -198,6 +199,10 @@ struct RendererConfig {
     // Frames wait for the GPU through fences; false finishes every frame instead, as happens
     // when the driver cannot make fences.
     bool frame_fences = true;
+    // Quads that opaque ones drawn later hide are left out (or cut down to what shows), and a
+    // translucent layer of one colour over the whole screen is folded into the quads below it
+    // instead of drawn again over everything; false draws every quad as submitted.
+    bool skip_hidden = true;
 };
 
 // The OpenGL renderer. Needs the display's context current; the display must outlive it.
@@ -234,8 +239,8 @@ public:
     // nor drawn for a few seconds is dropped and its id then draws nothing.
     TextLabel render_text(std::string_view rich_text, const TextStyle& style);
 
-    // Starts a frame: waits while two frames are still queued for the GPU, clears the whole
-    // drawable and resets viewport and view-projection.
+    // Starts a frame: waits while two frames are still queued for the GPU and resets viewport
+    // and view-projection. The whole drawable is cleared to `clear` when the frame is drawn.
     void begin_frame(const Color& clear);
     // Restricts the following draws to a rectangle of the drawable (see letterbox_viewport).
     void set_viewport(const ViewportRect& viewport);

@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 #include "render_test_support.h"
 
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -197,9 +198,12 @@ using SpriteBatching = RendererTest;
 TEST_F(SpriteBatching, ManySpritesOfOneTextureTakeOneDrawCall) {
     const SpriteId sprite = renderer_->load_sprite("white_square.svg");
     Renderer& renderer = begin_pixel_frame();
+    // Translucent, so that none hides the ones below it.
     for (int i = 0; i < 10000; ++i) {
-        renderer.draw_quad(
-            pixel_quad(sprite, static_cast<float>(i % 60), static_cast<float>(i % 50), 4, 4));
+        QuadDraw quad =
+            pixel_quad(sprite, static_cast<float>(i % 60), static_cast<float>(i % 50), 4, 4);
+        quad.tint.a = 0.5f;
+        renderer.draw_quad(quad);
     }
     renderer.end_frame();
 
@@ -211,8 +215,10 @@ TEST_F(SpriteBatching, AlternatingTexturesSplitBatchesInSubmissionOrder) {
     const SpriteId a = renderer_->load_sprite("white_square.svg");
     const SpriteId b = renderer_->load_sprite("quadrants.svg");
     Renderer& renderer = begin_pixel_frame();
+    float x = 0;
     for (SpriteId sprite : {a, a, b, b, a}) {
-        renderer.draw_quad(pixel_quad(sprite, 0, 0, 8, 8));
+        renderer.draw_quad(pixel_quad(sprite, x, 0, 8, 8));
+        x += 8;
     }
     renderer.end_frame();
 
@@ -638,6 +644,139 @@ TEST_F(FrameCost, ARasterKeepsOnlyThePartOfThePictureThatShows) {
                   {56, 48, kBlack}, {48, 39, kBlack}, {48, 56, kBlack}};
     for (const auto& p : pixels) {
         EXPECT_EQ(pixel_at(frame, p.x, p.y), p.colour) << p.x << "," << p.y;
+    }
+}
+
+TEST_F(FrameCost, WhatLaterQuadsHideIsNotDrawnAndTheFrameLooksTheSame) {
+    // Each frame is drawn twice, leaving out what is hidden and drawing every quad as
+    // submitted: the pictures match and the first fills `saved` screens less.
+    auto every_quad = Renderer::create(
+        *display_, {.assets_root = PIZZERIA_SOURCE_DIR "/tests/platform/render/fixtures",
+                    .skip_hidden = false});
+    ASSERT_NE(every_quad, nullptr);
+    const auto solid = [](float x, float y, float width, float height, Color tint) {
+        QuadDraw quad = pixel_quad({}, x, y, width, height);
+        quad.tint = tint;
+        return quad;
+    };
+    const auto masked = [](QuadDraw quad, StencilMode stencil) {
+        quad.stencil = stencil;
+        return quad;
+    };
+    const Color white{1, 1, 1, 1};
+    constexpr float kScreenPx = kSize * kSize;
+    struct Case {
+        const char* name;
+        std::vector<const char*> sprites; // loaded by both renderers, in order
+        // The quads, given each renderer's sprite ids.
+        std::function<std::vector<QuadDraw>(const std::vector<SpriteId>&)> quads;
+        float saved;
+        ViewportRect viewport{0, 0, kSize, kSize};
+    };
+    const Case cases[] = {
+        {"a picture wholly under an opaque square",
+         {"quadrants.svg"},
+         [&](const auto& id) {
+             return std::vector{pixel_quad(id[0], 8, 8, 32, 32), solid(0, 0, 48, 48, white)};
+         },
+         32 * 32 / kScreenPx},
+        {"a picture inside the opaque middle of a round one drawn after it",
+         {"quadrants.svg", "circle.svg"},
+         [&](const auto& id) {
+             return std::vector{pixel_quad(id[0], 26, 26, 12, 12), pixel_quad(id[1], 0, 0, 64, 64)};
+         },
+         12 * 12 / kScreenPx},
+        // The cover's top edge runs through the middle of row 31, so the picture is cut back
+        // to the pixels from row 31 up.
+        {"a picture covered along its whole bottom",
+         {"quadrants.svg"},
+         [&](const auto& id) {
+             return std::vector{pixel_quad(id[0], 0, 0, 64, 64), solid(0, 0, 64, 31.5f, white)};
+         },
+         31 * 64 / kScreenPx},
+        {"two translucent layers over the whole screen, a picture above them",
+         {"circle.svg", "half_clear_square.svg", "quadrants.svg"},
+         [&](const auto& id) {
+             return std::vector{pixel_quad(id[0], 0, 0, 64, 64), pixel_quad(id[1], -8, -8, 80, 80),
+                                solid(0, 0, 64, 64, {1, 0, 0, 0.3f}),
+                                pixel_quad(id[2], 0, 0, 16, 16)};
+         },
+         2},
+        {"an opaque fade over everything",
+         {"circle.svg", "quadrants.svg"},
+         [&](const auto& id) {
+             return std::vector{pixel_quad(id[0], 0, 0, 64, 64), pixel_quad(id[1], 0, 0, 32, 16),
+                                solid(0, 0, 64, 64, {0.2f, 0.1f, 0.3f, 1})};
+         },
+         -1}, // all of it
+        {"a mask under an opaque cover still cuts the picture after the cover",
+         {"circle.svg", "quadrants.svg"},
+         [&](const auto& id) {
+             return std::vector{masked(pixel_quad(id[0], 0, 0, 64, 64), StencilMode::WriteMask),
+                                solid(0, 0, 64, 64, white),
+                                masked(pixel_quad(id[1], 0, 0, 64, 64), StencilMode::InsideMask)};
+         },
+         1},
+        // Drawn without blending only where every pixel it draws is opaque.
+        {"a round picture so large that only its opaque middle shows, pictures over it",
+         {"quadrants.svg", "circle.svg"},
+         [&](const auto& id) {
+             return std::vector{pixel_quad(id[1], -64, -64, 192, 192),
+                                pixel_quad(id[0], 0, 0, 32, 32), pixel_quad(id[1], 0, 0, 64, 64)};
+         },
+         0},
+        {"a turned picture partly under a cover is drawn whole",
+         {"quadrants.svg"},
+         [&](const auto& id) {
+             QuadDraw turned = pixel_quad(id[0], 0, 0, 40, 40);
+             turned.pivot = {0.5f, 0.5f};
+             turned.model = glm::scale(glm::rotate(glm::translate(Matrix4(1), Vector3(32, 32, 0)),
+                                                   glm::radians(45.0f), Vector3(0, 0, 1)),
+                                       Vector3(40, 40, 1));
+             return std::vector{turned, solid(0, 0, 64, 32, white)};
+         },
+         0},
+        // The bars outside the viewport keep the clear colour.
+        {"a translucent layer over a letterboxed view",
+         {"circle.svg"},
+         [&](const auto& id) {
+             return std::vector{pixel_quad(id[0], 0, 0, 64, 64),
+                                solid(0, 0, 64, 64, {0, 0, 1, 0.5f})};
+         },
+         0,
+         {0, 16, kSize, 32}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto draw = [&](Renderer& renderer) {
+            std::vector<SpriteId> ids;
+            for (const char* sprite : c.sprites) {
+                ids.push_back(renderer.load_sprite(sprite));
+            }
+            renderer.begin_frame({0, 0, 0, 1});
+            renderer.set_viewport(c.viewport);
+            renderer.set_view_projection(ortho_pixels(kSize, kSize));
+            for (const QuadDraw& quad : c.quads(ids)) {
+                renderer.draw_quad(quad);
+            }
+            renderer.end_frame();
+            return std::pair{renderer.read_pixels(), renderer.stats().fill};
+        };
+        const auto [all, all_fill] = draw(*every_quad);
+        const auto [shown, shown_fill] = draw(*renderer_);
+        int differing = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                if (!close_to(pixel_at(shown, x, y), pixel_at(all, x, y)) && differing++ < 3) {
+                    ADD_FAILURE() << "at " << x << "," << y << ": "
+                                  << ::testing::PrintToString(pixel_at(shown, x, y))
+                                  << " instead of "
+                                  << ::testing::PrintToString(pixel_at(all, x, y));
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_NEAR(all_fill - shown_fill, c.saved < 0 ? all_fill : c.saved, 1e-3f);
     }
 }
 

@@ -26,16 +26,19 @@ void main() {
 }
 )";
 
-// Textures and tint are premultiplied; a mask draw discards its transparent pixels so that only
-// the visible shape marks the stencil.
+// Textures and tint are premultiplied; the wash (premultiplied) moves the colour towards its own
+// as far as its alpha says, in proportion to how much the pixel covers. A mask draw discards
+// its transparent pixels so that only the visible shape marks the stencil.
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec2 frag_uv;
 in vec4 frag_tint;
 uniform sampler2D sprite;
 uniform float alpha_cutoff;
+uniform vec4 wash;
 out vec4 color;
 void main() {
     color = texture(sprite, frag_uv) * frag_tint;
+    color.rgb = color.rgb * (1.0 - wash.a) + wash.rgb * color.a;
     if (color.a <= alpha_cutoff) {
         discard;
     }
@@ -89,6 +92,7 @@ bool QuadBatcher::init() {
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "sprite"), 0);
     alpha_cutoff_location_ = glGetUniformLocation(program_, "alpha_cutoff");
+    wash_location_ = glGetUniformLocation(program_, "wash");
 
     glGenVertexArrays(1, &vertex_array_);
     glBindVertexArray(vertex_array_);
@@ -122,19 +126,19 @@ void QuadBatcher::clear() {
 }
 
 void QuadBatcher::add(unsigned texture, bool blend, StencilMode stencil, std::uint8_t stencil_ref,
-                      const ViewportRect& viewport, const Vertex (&corners)[4]) {
+                      const ViewportRect& viewport, const Color& wash, const Vertex (&corners)[4]) {
     const int quad = quad_count();
     vertices_.insert(vertices_.end(), std::begin(corners), std::end(corners));
     if (!batches_.empty()) {
         Batch& last = batches_.back();
         if (last.texture == texture && last.blend == blend && last.stencil == stencil &&
-            last.viewport == viewport &&
+            last.viewport == viewport && last.wash == wash &&
             (stencil == StencilMode::None || last.stencil_ref == stencil_ref)) {
             ++last.quads;
             return;
         }
     }
-    batches_.push_back({texture, blend, stencil, stencil_ref, viewport, quad, 1});
+    batches_.push_back({texture, blend, stencil, stencil_ref, viewport, wash, quad, 1});
 }
 
 void QuadBatcher::apply_stencil(StencilMode stencil, std::uint8_t ref) {
@@ -222,6 +226,9 @@ int QuadBatcher::draw() {
         }
         if (!previous || previous->texture != batch.texture) {
             glBindTexture(GL_TEXTURE_2D, batch.texture);
+        }
+        if (!previous || previous->wash != batch.wash) {
+            glUniform4f(wash_location_, batch.wash.r, batch.wash.g, batch.wash.b, batch.wash.a);
         }
         previous = &batch;
         glDrawElements(GL_TRIANGLES, batch.quads * 6, GL_UNSIGNED_INT,

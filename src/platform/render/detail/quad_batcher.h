@@ -1,5 +1,5 @@
 // Collects a frame's quads in submission order and draws runs of quads that share texture,
-// blending, stencil use and viewport with one GL draw call each, from one streamed vertex
+// blending, stencil use, viewport and wash with one GL draw call each, from one streamed vertex
 // buffer. GL state is set only where it changes, and the stencil is cleared only in frames
 // that use it.
 #pragma once
@@ -27,9 +27,11 @@ public:
 
     // Forgets the queued quads.
     void clear();
-    // Queues one quad of four corners (bottom-left, bottom-right, top-right, top-left).
+    // Queues one quad of four corners (bottom-left, bottom-right, top-right, top-left). The
+    // wash is a premultiplied colour laid over the quad's own as a translucent layer of it drawn
+    // over everything below would lay it; transparent for none.
     void add(unsigned texture, bool blend, StencilMode stencil, std::uint8_t stencil_ref,
-             const ViewportRect& viewport, const Vertex (&corners)[4]);
+             const ViewportRect& viewport, const Color& wash, const Vertex (&corners)[4]);
     // Draws the queued quads; returns the number of GL draw calls.
     int draw();
     int quad_count() const { return static_cast<int>(vertices_.size() / 4); }
@@ -41,6 +43,7 @@ private:
         StencilMode stencil;
         std::uint8_t stencil_ref;
         ViewportRect viewport;
+        Color wash;
         int first_quad;
         int quads;
     };
@@ -52,6 +55,7 @@ private:
     unsigned vertex_buffer_ = 0;
     unsigned index_buffer_ = 0;
     int alpha_cutoff_location_ = -1;
+    int wash_location_ = -1;
     int index_capacity_quads_ = 0;
     std::ptrdiff_t vertex_capacity_bytes_ = 0;
     std::vector<Vertex> vertices_;

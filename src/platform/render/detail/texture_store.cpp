@@ -213,21 +213,62 @@ int size_bucket(float needed_px) {
     return std::min(step_size(step), kMaxBucket);
 }
 
+namespace {
+
+// Texels [left, right) x rows [top, bottom).
+struct TexelBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    long area() const { return static_cast<long>(right - left) * (bottom - top); }
+};
+
+// Keeps the largest rectangle of opaque texels that ends at row `y`, given how many opaque
+// texels stand in each column down to that row (a histogram); `stack` is scratch space.
+void largest_under(const std::vector<int>& heights, int y, std::vector<int>& stack,
+                   TexelBox& best) {
+    stack.clear();
+    const int width = static_cast<int>(heights.size());
+    for (int x = 0; x <= width; ++x) {
+        const int h = x < width ? heights[static_cast<std::size_t>(x)] : 0;
+        while (!stack.empty() && heights[static_cast<std::size_t>(stack.back())] >= h) {
+            const int tall = heights[static_cast<std::size_t>(stack.back())];
+            stack.pop_back();
+            const int left = stack.empty() ? 0 : stack.back() + 1;
+            const TexelBox box{left, y + 1 - tall, x, y + 1};
+            if (box.area() > best.area()) {
+                best = box;
+            }
+        }
+        stack.push_back(x);
+    }
+}
+
+} // namespace
+
 Coverage measure_coverage(const std::uint8_t* pixels, int width, int height, int stride,
                           int alpha_byte) {
     int left = width, right = -1, top = height, bottom = -1;
     bool opaque = true;
+    std::vector<int> opaque_above(static_cast<std::size_t>(width), 0);
+    std::vector<int> stack;
+    TexelBox solid;
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride + alpha_byte;
+        bool any_opaque = false;
         for (int x = 0; x < width; ++x) {
             const std::uint8_t alpha = row[x * 4];
             opaque = opaque && alpha == 255;
+            int& column = opaque_above[static_cast<std::size_t>(x)];
+            column = alpha == 255 ? column + 1 : 0;
+            any_opaque = any_opaque || column > 0;
             if (alpha != 0) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
             }
+        }
+        if (any_opaque) {
+            largest_under(opaque_above, y, stack, solid);
         }
     }
     if (right < 0) {
@@ -239,7 +280,21 @@ Coverage measure_coverage(const std::uint8_t* pixels, int width, int height, int
     bottom = std::min(bottom + 2, height);
     const auto w = static_cast<float>(width);
     const auto h = static_cast<float>(height);
-    return {UvRect{left / w, 1.0f - bottom / h, (right - left) / w, (bottom - top) / h}, opaque};
+    Coverage coverage{UvRect{left / w, 1.0f - bottom / h, (right - left) / w, (bottom - top) / h},
+                      opaque};
+    if (solid.area() > 0) {
+        // The filter mixes each pixel from the two texels nearest it along each side, so only
+        // points half a texel inside the opaque texels are sure to draw opaque; at the edge of
+        // the picture the texture repeats its last texel.
+        const float x0 = solid.left == 0 ? 0.0f : solid.left + 0.5f;
+        const float x1 = solid.right == width ? w : solid.right - 0.5f;
+        const float y0 = solid.top == 0 ? 0.0f : solid.top + 0.5f;
+        const float y1 = solid.bottom == height ? h : solid.bottom - 0.5f;
+        if (x0 < x1 && y0 < y1) {
+            coverage.opaque_part = {x0 / w, 1.0f - y1 / h, (x1 - x0) / w, (y1 - y0) / h};
+        }
+    }
+    return coverage;
 }
 
 TextureStore::TextureStore(std::filesystem::path assets_root, std::size_t raster_cache_bytes)
@@ -531,7 +586,7 @@ void TextureStore::rasterise_prepared() {
 
 TextureView TextureStore::texture_for(SpriteId id, Vector2 screen_px) {
     if (id.value == 0) {
-        return {white_, UvRect{}, true};
+        return {white_, UvRect{}, true, UvRect{}, UvRect{}, Color{1, 1, 1, 1}};
     }
     Entry* entry = find(id);
     if (entry == nullptr) {
@@ -646,8 +701,16 @@ void TextureStore::find_detail(Entry& entry) {
     }
     // Every texel of any raster would be this one, so one texel draws it at every size.
     const std::uint8_t alpha = reinterpret_cast<const std::uint8_t*>(&*flat)[kCairoAlphaByte];
+    // Cairo's pixels are native-endian 0xAARRGGBB words.
+    const auto channel = [&](int shift) {
+        return static_cast<float>((*flat >> shift) & 0xFF) / 255;
+    };
     entry.view = {upload(1, 1, &*flat, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Filter::Bilinear),
-                  alpha != 0 ? UvRect{} : UvRect{0, 0, 0, 0}, alpha == 255, UvRect{}};
+                  alpha != 0 ? UvRect{} : UvRect{0, 0, 0, 0},
+                  alpha == 255,
+                  UvRect{},
+                  alpha == 255 ? UvRect{} : UvRect{0, 0, 0, 0},
+                  Color{channel(16), channel(8), channel(0), channel(24)}};
     entry.detail = Detail::Flat;
     drop_rasters(entry, kEveryFrame);
 }
@@ -685,7 +748,8 @@ const TextureStore::Raster* TextureStore::add_raster(Entry& entry, int bucket, D
         upload(drawing.width, drawing.height, drawing.pixels.data(), drawing.width, GL_BGRA,
                GL_UNSIGNED_INT_8_8_8_8_REV, Filter::Bilinear);
     ++rasterised_;
-    const Raster raster{{texture, drawing.coverage.content, drawing.coverage.opaque, drawing.kept},
+    const Raster raster{{texture, drawing.coverage.content, drawing.coverage.opaque, drawing.kept,
+                         drawing.coverage.opaque_part},
                         drawing.pixels.size() * 4,
                         frame_};
     raster_bytes_ += raster.bytes;

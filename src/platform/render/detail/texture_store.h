@@ -26,20 +26,26 @@ Vector2 intrinsic_size(RsvgHandle* svg);
 
 // What a quad draws with: the GL texture, the part of the picture that holds anything visible,
 // whether every texel is opaque (then it needs no blending), and the part of the picture the
-// texture holds (SVG rasters keep only their visible part).
+// texture holds (SVG rasters keep only their visible part). What is known of its opacity lets
+// the renderer leave out what a picture hides: a rectangle of it that draws only opaque
+// pixels, and the one colour of a picture that is a single colour all over.
 struct TextureView {
     unsigned texture = 0; // 0: draws nothing
     UvRect content;       // normalised, origin bottom-left; empty when nothing shows
     bool opaque = false;
-    UvRect stored; // normalised like `content`
+    UvRect stored;                  // normalised like `content`
+    UvRect opaque_part{0, 0, 0, 0}; // like `content`; where filtered pixels are all opaque
+    std::optional<Color> flat;      // premultiplied, when every texel is this colour
 };
 
 // The part of premultiplied RGBA8 pixels (rows from the top, `stride` bytes apart, alpha at
 // byte `alpha_byte` of each pixel) with any alpha, grown by one texel for the bilinear filter,
-// and whether no pixel is transparent at all.
+// whether no pixel is transparent at all, and the largest rectangle that the bilinear filter
+// draws from opaque texels only.
 struct Coverage {
     UvRect content;
     bool opaque = false;
+    UvRect opaque_part{0, 0, 0, 0};
 };
 Coverage measure_coverage(const std::uint8_t* pixels, int width, int height, int stride,
                           int alpha_byte);

@@ -404,8 +404,12 @@ using render::testing::Rgba;
 
 TEST_F(ParticleDrawing, ParticlesShowInTheirColourAtTheirPlace) {
     ParticleSystem& ps = emitter({1, 0, 0, 1}, 0);
-    ps.transform().set_position({-3, 0, 0});
-    ps.Emit(5);
+    // Each a little right of the one before, so that none hides another wholly.
+    ps.simulationSpace = SimulationSpace::World;
+    for (int i = 0; i < 5; ++i) {
+        ps.transform().set_position({-3.2f + 0.5f * static_cast<float>(i), 0, 0});
+        ps.Emit(1);
+    }
     const render::Image frame = draw();
     EXPECT_EQ(pixel_at(frame, 32 - 16, 32), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(pixel_at(frame, 32, 32), (Rgba{0, 0, 0, 255}));
