@@ -28,8 +28,10 @@ void main() {
 
 // Textures and tint are premultiplied; the wash (premultiplied) moves the colour towards its own
 // as far as its alpha says, in proportion to how much the pixel covers. A mask draw discards
-// its transparent pixels so that only the visible shape marks the stencil.
-constexpr const char* kFragmentShader = R"(#version 330 core
+// its transparent pixels so that only the visible shape marks the stencil. Compiled twice, with
+// and without the wash: most frames wash nothing, and the software driver pays for every
+// instruction at every pixel.
+constexpr const char* kFragmentShader = R"(
 in vec2 frag_uv;
 in vec4 frag_tint;
 uniform sampler2D sprite;
@@ -38,7 +40,9 @@ uniform vec4 wash;
 out vec4 color;
 void main() {
     color = texture(sprite, frag_uv) * frag_tint;
+#ifdef WASH
     color.rgb = color.rgb * (1.0 - wash.a) + wash.rgb * color.a;
+#endif
     if (color.a <= alpha_cutoff) {
         discard;
     }
@@ -49,8 +53,9 @@ void main() {
 constexpr float kMaskCutoff = 0.01f;
 constexpr float kNoCutoff = -1.0f;
 
-GLuint compile(GLenum kind, const char* source) {
+GLuint compile(GLenum kind, const std::string& text) {
     const GLuint shader = glCreateShader(kind);
+    const char* source = text.c_str();
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
@@ -67,32 +72,41 @@ GLuint compile(GLenum kind, const char* source) {
 
 } // namespace
 
-bool QuadBatcher::init() {
+bool QuadBatcher::Program::build(bool washes) {
     const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    const GLuint fragment =
+        compile(GL_FRAGMENT_SHADER, std::string("#version 330 core\n") +
+                                        (washes ? "#define WASH\n" : "") + kFragmentShader);
     if (vertex == 0 || fragment == 0) {
         glDeleteShader(vertex);
         glDeleteShader(fragment);
         return false;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vertex);
-    glAttachShader(program_, fragment);
-    glLinkProgram(program_);
+    id = glCreateProgram();
+    glAttachShader(id, vertex);
+    glAttachShader(id, fragment);
+    glLinkProgram(id);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint linked = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    glGetProgramiv(id, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
         char message[1024] = {};
-        glGetProgramInfoLog(program_, sizeof message, nullptr, message);
+        glGetProgramInfoLog(id, sizeof message, nullptr, message);
         log_error(kModule, std::string("sprite shader does not link: ") + message);
         return false;
     }
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "sprite"), 0);
-    alpha_cutoff_location_ = glGetUniformLocation(program_, "alpha_cutoff");
-    wash_location_ = glGetUniformLocation(program_, "wash");
+    glUseProgram(id);
+    glUniform1i(glGetUniformLocation(id, "sprite"), 0);
+    alpha_cutoff = glGetUniformLocation(id, "alpha_cutoff");
+    wash = washes ? glGetUniformLocation(id, "wash") : -1;
+    return true;
+}
+
+bool QuadBatcher::init() {
+    if (!plain_.build(false) || !washed_.build(true)) {
+        return false;
+    }
 
     glGenVertexArrays(1, &vertex_array_);
     glBindVertexArray(vertex_array_);
@@ -117,7 +131,8 @@ QuadBatcher::~QuadBatcher() {
     glDeleteBuffers(1, &vertex_buffer_);
     glDeleteBuffers(1, &index_buffer_);
     glDeleteVertexArrays(1, &vertex_array_);
-    glDeleteProgram(program_);
+    glDeleteProgram(plain_.id);
+    glDeleteProgram(washed_.id);
 }
 
 void QuadBatcher::clear() {
@@ -167,7 +182,6 @@ int QuadBatcher::draw() {
     if (batches_.empty()) {
         return 0;
     }
-    glUseProgram(program_);
     glBindVertexArray(vertex_array_);
     glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
     // Orphaning a store of the same size each frame lets the driver recycle memory instead of
@@ -197,9 +211,9 @@ int QuadBatcher::draw() {
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1f(alpha_cutoff_location_, kNoCutoff);
     // What the previous batch set; the first batch sets everything.
     const Batch* previous = nullptr;
+    const Program* current = nullptr;
     bool stencil_cleared = false;
     for (const Batch& batch : batches_) {
         if (!previous || previous->viewport != batch.viewport) {
@@ -219,16 +233,29 @@ int QuadBatcher::draw() {
         if (was != batch.stencil ||
             (batch.stencil != StencilMode::None && previous->stencil_ref != batch.stencil_ref)) {
             apply_stencil(batch.stencil, batch.stencil_ref);
+        }
+        const bool washes =
+            batch.wash.r != 0 || batch.wash.g != 0 || batch.wash.b != 0 || batch.wash.a != 0;
+        const Program& program = washes ? washed_ : plain_;
+        const float cutoff = batch.stencil == StencilMode::WriteMask ? kMaskCutoff : kNoCutoff;
+        if (current != &program) {
+            // A program keeps its own uniforms: the one switched to gets this batch's.
+            glUseProgram(program.id);
+            glUniform1f(program.alpha_cutoff, cutoff);
+            if (washes) {
+                glUniform4f(program.wash, batch.wash.r, batch.wash.g, batch.wash.b, batch.wash.a);
+            }
+            current = &program;
+        } else {
             if ((was == StencilMode::WriteMask) != (batch.stencil == StencilMode::WriteMask)) {
-                glUniform1f(alpha_cutoff_location_,
-                            batch.stencil == StencilMode::WriteMask ? kMaskCutoff : kNoCutoff);
+                glUniform1f(program.alpha_cutoff, cutoff);
+            }
+            if (washes && previous->wash != batch.wash) {
+                glUniform4f(program.wash, batch.wash.r, batch.wash.g, batch.wash.b, batch.wash.a);
             }
         }
         if (!previous || previous->texture != batch.texture) {
             glBindTexture(GL_TEXTURE_2D, batch.texture);
-        }
-        if (!previous || previous->wash != batch.wash) {
-            glUniform4f(wash_location_, batch.wash.r, batch.wash.g, batch.wash.b, batch.wash.a);
         }
         previous = &batch;
         glDrawElements(GL_TRIANGLES, batch.quads * 6, GL_UNSIGNED_INT,

@@ -48,14 +48,21 @@ private:
         int quads;
     };
 
+    // The sprite shader with or without the wash, and where its uniforms are.
+    struct Program {
+        unsigned id = 0;
+        int alpha_cutoff = -1;
+        int wash = -1;
+        bool build(bool washes);
+    };
+
     void apply_stencil(StencilMode stencil, std::uint8_t ref);
 
-    unsigned program_ = 0;
+    Program plain_;
+    Program washed_;
     unsigned vertex_array_ = 0;
     unsigned vertex_buffer_ = 0;
     unsigned index_buffer_ = 0;
-    int alpha_cutoff_location_ = -1;
-    int wash_location_ = -1;
     int index_capacity_quads_ = 0;
     std::ptrdiff_t vertex_capacity_bytes_ = 0;
     std::vector<Vertex> vertices_;
