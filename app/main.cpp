@@ -2,12 +2,14 @@
 // runs headless), opens the first scene and runs the frame loop.
 #include "options.h"
 #include "platform/engine/allocator.h"
+#include "platform/engine/crash_report.h"
 #include "runner.h"
 
 #include <CLI/CLI.hpp>
 
 int main(int argc, char** argv) {
     platform::configure_allocator();
+    platform::report_crashes();
     Options options;
     CLI::App app{"Tiny Pizzeria: a children's pizza-making game"};
     app.add_option("--scene", options.scene, "Scene to open (MainMenu, GameOriginal, ...)");

@@ -68,6 +68,8 @@ for scene in "${themed_scenes[@]}"; do
     out="$work/themed-monkey-$scene.txt"
     code_file="$work/themed-monkey-$scene.code"
     check "$scene: the monkey never crashes the game" test "$(cat "$code_file")" = 0
+    # A crash's report (its signal and stack) is the end of its output.
+    [ "$(cat "$code_file")" = 0 ] || tail -n 40 "$out"
     check "$scene: after the monkey the level can still be finished" grep -q '^level finished' "$out"
     check "$scene: the monkey leaves no item held" grep -q '^final: held item none, time scale 1$' "$out"
 done

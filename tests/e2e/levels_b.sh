@@ -29,7 +29,10 @@ for entry in "${levels_b[@]}"; do
     out="$work/$name-monkey.txt"
     "$game" --headless --width 640 --height 360 --scene "$scene" --input "$work/$name-monkey.input" \
         --frames 6000 --data-dir "$work/$name-monkey-data" >"$out" 2>&1
-    check "the monkey never crashes $name" test $? -eq 0
+    code=$?
+    check "the monkey never crashes $name" test $code -eq 0
+    # A crash's report (its signal and stack) is the end of its output.
+    [ $code -eq 0 ] || tail -n 40 "$out"
     check "after the monkey $name can still be finished" grep -q "^level finished" "$out"
     check "the monkey leaves nothing held in $name" grep -q "^final: held item none, time scale 1$" "$out"
 done
