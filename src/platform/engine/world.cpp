@@ -247,6 +247,8 @@ void World::destroy_component_now(Component& component) {
             guarded_call(*b, "OnDisable", [&] { b->OnDisable(); });
         }
         if (b->awakened_) {
+            // Marked first: an OnDestroy that opens a scene destroys this component again.
+            b->awakened_ = false;
             guarded_call(*b, "OnDestroy", [&] { b->OnDestroy(); });
         }
         stop_all_routines(*b);
@@ -289,9 +291,13 @@ void World::flush_destroyed() {
         doomed_components_.clear();
         for (auto& handle : components) {
             if (Component* c = handle.get()) {
+                // Held while it goes: its own callbacks (OnDisable, OnDestroy, a trigger's exit
+                // told as its collider leaves) may free it or its object before it is taken off
+                // the object's list.
+                const std::shared_ptr<Component> keep = c->shared_from_this();
+                const std::shared_ptr<Object> owner = c->object_->shared_from_this();
                 destroy_component_now(*c);
-                auto& list = c->object_->components_;
-                std::shared_ptr<Component> keep = c->shared_from_this();
+                auto& list = owner->components_;
                 list.erase(std::remove(list.begin(), list.end(), keep), list.end());
             }
         }

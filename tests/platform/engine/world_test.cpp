@@ -293,6 +293,29 @@ struct SingleService : Behaviour {
 };
 REGISTER_COMPONENT(SingleService);
 
+// A component whose last words open another scene, as a "leave the level" button's might.
+struct LeavesOnDestroy : Behaviour {
+    void OnDestroy() override { world().open_scene(1); }
+    static void Reflect(TypeBuilder<LeavesOnDestroy>&) {}
+};
+REGISTER_COMPONENT(LeavesOnDestroy);
+
+TEST_F(WorldTest, AComponentWhoseOnDestroyOpensASceneIsRemovedSafely) {
+    // Opening the scene destroys the component's own object while the component is being
+    // destroyed; the sanitizers would report any use of either after that.
+    world.assets.write(
+        "scenes/A.json",
+        R"({"objects":[{"name":"Door","components":[{"type":"LeavesOnDestroy"}]}]})");
+    world.assets.write("scenes/B.json", R"({"objects":[{"name":"Next"}]})");
+    world->open_scene(0);
+    Object* door = world->find_object("Door");
+    ASSERT_NE(door, nullptr);
+    world->destroy(*door->get_component<LeavesOnDestroy>());
+    world->step();
+    EXPECT_EQ(world->find_object("Door"), nullptr);
+    EXPECT_NE(world->find_object("Next"), nullptr);
+}
+
 TEST_F(WorldTest, HandlesIntoTheOldSceneAreEmptyWhenTheNewSceneWakes) {
     const char* scene =
         R"({"objects":[{"name":"Service","components":[{"type":"SingleService"}]}]})";
