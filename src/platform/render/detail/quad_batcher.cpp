@@ -234,8 +234,7 @@ int QuadBatcher::draw() {
             (batch.stencil != StencilMode::None && previous->stencil_ref != batch.stencil_ref)) {
             apply_stencil(batch.stencil, batch.stencil_ref);
         }
-        const bool washes =
-            batch.wash.r != 0 || batch.wash.g != 0 || batch.wash.b != 0 || batch.wash.a != 0;
+        const bool washes = batch.wash != Color{0, 0, 0, 0};
         const Program& program = washes ? washed_ : plain_;
         const float cutoff = batch.stencil == StencilMode::WriteMask ? kMaskCutoff : kNoCutoff;
         if (current != &program) {

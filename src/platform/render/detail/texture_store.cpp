@@ -631,10 +631,14 @@ void TextureStore::evict() {
     const std::size_t undrawn_limit =
         screen_pixels_ != 0 ? std::min(limit, kUndrawnScreens * 4 * screen_pixels_) : limit;
     const auto undrawn = [&](const Raster& raster) { return raster.last_used + 1 < frame_; };
+    // Counted only when all the rasters together pass the allowance: most frames they do not,
+    // and the count walks every picture.
     std::size_t undrawn_bytes = 0;
-    for (const Entry& entry : entries_) {
-        for (const auto& [bucket, raster] : entry.buckets) {
-            undrawn_bytes += undrawn(raster) ? raster.bytes : 0;
+    if (raster_bytes_ > undrawn_limit) {
+        for (const Entry& entry : entries_) {
+            for (const auto& [bucket, raster] : entry.buckets) {
+                undrawn_bytes += undrawn(raster) ? raster.bytes : 0;
+            }
         }
     }
     while (raster_bytes_ > limit || undrawn_bytes > undrawn_limit) {
