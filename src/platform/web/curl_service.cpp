@@ -1,3 +1,4 @@
+#include "platform/engine/shared_libraries.h"
 #include "platform/web/web.h"
 
 // Calls go through the functions looked up below, which curl's checking macros would hide.
@@ -6,11 +7,9 @@
 #include <cctype>
 #include <cstdio>
 #include <curl/curl.h>
-#include <dlfcn.h>
 #include <list>
 #include <mutex>
 #include <system_error>
-#include <type_traits>
 
 namespace platform::web {
 namespace {
@@ -112,40 +111,24 @@ const Curl* load_curl(std::string& error) {
     static Curl curl{};
     static std::string failure;
     std::call_once(once, [] {
-        void* library = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            const char* why = dlerror();
-            // Appended piece by piece: GCC 12 misreads a chain of string additions here.
-            failure = "the web library ";
-            failure += kCurlLibrary;
-            failure += " cannot be loaded (";
-            failure += why != nullptr ? why : "unknown error";
-            failure += ")";
-            return;
-        }
-        const auto find = [&](auto& function, const char* name) {
-            void* symbol = dlsym(library, name);
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(symbol);
-            if (symbol == nullptr && failure.empty()) {
-                failure = "the web library lacks ";
-                failure += name;
-            }
-        };
-        find(curl.global_init, "curl_global_init");
-        find(curl.global_cleanup, "curl_global_cleanup");
-        find(curl.multi_init, "curl_multi_init");
-        find(curl.multi_cleanup, "curl_multi_cleanup");
-        find(curl.multi_add_handle, "curl_multi_add_handle");
-        find(curl.multi_remove_handle, "curl_multi_remove_handle");
-        find(curl.multi_perform, "curl_multi_perform");
-        find(curl.multi_info_read, "curl_multi_info_read");
-        find(curl.easy_init, "curl_easy_init");
-        find(curl.easy_cleanup, "curl_easy_cleanup");
-        find(curl.easy_setopt, "curl_easy_setopt");
-        find(curl.easy_getinfo, "curl_easy_getinfo");
-        find(curl.easy_strerror, "curl_easy_strerror");
-        find(curl.slist_append, "curl_slist_append");
-        find(curl.slist_free_all, "curl_slist_free_all");
+        // Kept open for the rest of the run, like the transfers' state inside it.
+        SharedLibraries library("web", {kCurlLibrary});
+        library.find(curl.global_init, "curl_global_init");
+        library.find(curl.global_cleanup, "curl_global_cleanup");
+        library.find(curl.multi_init, "curl_multi_init");
+        library.find(curl.multi_cleanup, "curl_multi_cleanup");
+        library.find(curl.multi_add_handle, "curl_multi_add_handle");
+        library.find(curl.multi_remove_handle, "curl_multi_remove_handle");
+        library.find(curl.multi_perform, "curl_multi_perform");
+        library.find(curl.multi_info_read, "curl_multi_info_read");
+        library.find(curl.easy_init, "curl_easy_init");
+        library.find(curl.easy_cleanup, "curl_easy_cleanup");
+        library.find(curl.easy_setopt, "curl_easy_setopt");
+        library.find(curl.easy_getinfo, "curl_easy_getinfo");
+        library.find(curl.easy_strerror, "curl_easy_strerror");
+        library.find(curl.slist_append, "curl_slist_append");
+        library.find(curl.slist_free_all, "curl_slist_free_all");
+        failure = library.error();
     });
     error = failure;
     return failure.empty() ? &curl : nullptr;
