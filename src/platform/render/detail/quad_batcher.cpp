@@ -28,14 +28,14 @@ void main() {
 
 // Textures and tint are premultiplied; the wash (premultiplied) moves the colour towards its own
 // as far as its alpha says, in proportion to how much the pixel covers. A mask draw discards
-// its transparent pixels so that only the visible shape marks the stencil. Compiled twice, with
-// and without the wash: most frames wash nothing, and the software driver pays for every
-// instruction at every pixel.
+// its (nearly) transparent pixels so that only the visible shape marks the stencil. Compiled
+// three ways, plain, with the wash and for masks: the software driver pays for every
+// instruction at every pixel, and a shader that can discard keeps it off its fast path for
+// plain textured rectangles.
 constexpr const char* kFragmentShader = R"(
 in vec2 frag_uv;
 in vec4 frag_tint;
 uniform sampler2D sprite;
-uniform float alpha_cutoff;
 uniform vec4 wash;
 out vec4 color;
 void main() {
@@ -43,15 +43,13 @@ void main() {
 #ifdef WASH
     color.rgb = color.rgb * (1.0 - wash.a) + wash.rgb * color.a;
 #endif
-    if (color.a <= alpha_cutoff) {
+#ifdef MASK
+    if (color.a <= 0.01) {
         discard;
     }
+#endif
 }
 )";
-
-// Draws with an alpha at or below this still mark a mask's stencil only where they show.
-constexpr float kMaskCutoff = 0.01f;
-constexpr float kNoCutoff = -1.0f;
 
 GLuint compile(GLenum kind, const std::string& text) {
     const GLuint shader = glCreateShader(kind);
@@ -72,11 +70,13 @@ GLuint compile(GLenum kind, const std::string& text) {
 
 } // namespace
 
-bool QuadBatcher::Program::build(bool washes) {
+bool QuadBatcher::Program::build(Variant variant) {
+    const char* defines = variant == Variant::Washed ? "#define WASH\n"
+                          : variant == Variant::Mask ? "#define MASK\n"
+                                                     : "";
     const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
     const GLuint fragment =
-        compile(GL_FRAGMENT_SHADER, std::string("#version 330 core\n") +
-                                        (washes ? "#define WASH\n" : "") + kFragmentShader);
+        compile(GL_FRAGMENT_SHADER, std::string("#version 330 core\n") + defines + kFragmentShader);
     if (vertex == 0 || fragment == 0) {
         glDeleteShader(vertex);
         glDeleteShader(fragment);
@@ -98,13 +98,13 @@ bool QuadBatcher::Program::build(bool washes) {
     }
     glUseProgram(id);
     glUniform1i(glGetUniformLocation(id, "sprite"), 0);
-    alpha_cutoff = glGetUniformLocation(id, "alpha_cutoff");
-    wash = washes ? glGetUniformLocation(id, "wash") : -1;
+    wash = variant == Variant::Washed ? glGetUniformLocation(id, "wash") : -1;
     return true;
 }
 
 bool QuadBatcher::init() {
-    if (!plain_.build(false) || !washed_.build(true)) {
+    if (!plain_.build(Variant::Plain) || !washed_.build(Variant::Washed) ||
+        !mask_.build(Variant::Mask)) {
         return false;
     }
 
@@ -133,6 +133,7 @@ QuadBatcher::~QuadBatcher() {
     glDeleteVertexArrays(1, &vertex_array_);
     glDeleteProgram(plain_.id);
     glDeleteProgram(washed_.id);
+    glDeleteProgram(mask_.id);
 }
 
 void QuadBatcher::clear() {
@@ -234,24 +235,19 @@ int QuadBatcher::draw() {
             (batch.stencil != StencilMode::None && previous->stencil_ref != batch.stencil_ref)) {
             apply_stencil(batch.stencil, batch.stencil_ref);
         }
-        const bool washes = batch.wash != Color{0, 0, 0, 0};
-        const Program& program = washes ? washed_ : plain_;
-        const float cutoff = batch.stencil == StencilMode::WriteMask ? kMaskCutoff : kNoCutoff;
+        // A mask's colour is not drawn, so it needs no wash.
+        const bool masks = batch.stencil == StencilMode::WriteMask;
+        const bool washes = !masks && batch.wash != Color{0, 0, 0, 0};
+        const Program& program = masks ? mask_ : washes ? washed_ : plain_;
         if (current != &program) {
             // A program keeps its own uniforms: the one switched to gets this batch's.
             glUseProgram(program.id);
-            glUniform1f(program.alpha_cutoff, cutoff);
             if (washes) {
                 glUniform4f(program.wash, batch.wash.r, batch.wash.g, batch.wash.b, batch.wash.a);
             }
             current = &program;
-        } else {
-            if ((was == StencilMode::WriteMask) != (batch.stencil == StencilMode::WriteMask)) {
-                glUniform1f(program.alpha_cutoff, cutoff);
-            }
-            if (washes && previous->wash != batch.wash) {
-                glUniform4f(program.wash, batch.wash.r, batch.wash.g, batch.wash.b, batch.wash.a);
-            }
+        } else if (washes && previous->wash != batch.wash) {
+            glUniform4f(program.wash, batch.wash.r, batch.wash.g, batch.wash.b, batch.wash.a);
         }
         if (!previous || previous->texture != batch.texture) {
             glBindTexture(GL_TEXTURE_2D, batch.texture);

@@ -48,18 +48,19 @@ private:
         int quads;
     };
 
-    // The sprite shader with or without the wash, and where its uniforms are.
+    // The sprite shader with or without the wash, or for marking a mask, and where its wash is.
+    enum class Variant { Plain, Washed, Mask };
     struct Program {
         unsigned id = 0;
-        int alpha_cutoff = -1;
         int wash = -1;
-        bool build(bool washes);
+        bool build(Variant variant);
     };
 
     void apply_stencil(StencilMode stencil, std::uint8_t ref);
 
     Program plain_;
     Program washed_;
+    Program mask_;
     unsigned vertex_array_ = 0;
     unsigned vertex_buffer_ = 0;
     unsigned index_buffer_ = 0;
