@@ -221,8 +221,8 @@ struct TexelBox {
     long area() const { return static_cast<long>(right - left) * (bottom - top); }
 };
 
-// Keeps the largest rectangle of opaque texels that ends at row `y`, given how many opaque
-// texels stand in each column down to that row (a histogram); `stack` is scratch space.
+// Keeps the largest rectangle of opaque cells that ends at cell row `y`, given how many opaque
+// cells stand in each column down to that row (a histogram); `stack` is scratch space.
 void largest_under(const std::vector<int>& heights, int y, std::vector<int>& stack,
                    TexelBox& best) {
     stack.clear();
@@ -242,35 +242,86 @@ void largest_under(const std::vector<int>& heights, int y, std::vector<int>& sta
     }
 }
 
+// The opaque rectangle is looked for on a grid of square cells, opaque when all their texels
+// are: one texel per cell up to this many texels along the longer side, and larger cells beyond,
+// so that a picture of megabytes costs one pass over its pixels and a small grid. The rectangle
+// found is at most a cell short of the exact one on each side.
+constexpr int kCoverageCells = 256;
+
+// A pixel as one word in memory order, and its alpha byte, `shift_byte` bytes up the word.
+std::uint32_t pixel_at(const std::uint8_t* row, int x) {
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixel);
+    return pixel;
+}
+
+std::uint8_t alpha_of(std::uint32_t pixel, int shift_byte) {
+    return static_cast<std::uint8_t>(pixel >> (8 * shift_byte));
+}
+
 } // namespace
 
 Coverage measure_coverage(const std::uint8_t* pixels, int width, int height, int stride,
                           int alpha_byte) {
+    // Where in a pixel read as one word the alpha byte is.
+    const int shift_byte = std::endian::native == std::endian::little ? alpha_byte : 3 - alpha_byte;
+    const int cell = std::max(1, std::max(width, height) / kCoverageCells);
+    const int cells_x = (width + cell - 1) / cell;
     int left = width, right = -1, top = height, bottom = -1;
     bool opaque = true;
-    std::vector<int> opaque_above(static_cast<std::size_t>(width), 0);
+    // Per cell column: whether the cells of the current cell row are opaque so far, and how many
+    // opaque cells stand above and in it.
+    std::vector<std::uint8_t> cell_opaque(static_cast<std::size_t>(cells_x), 1);
+    std::vector<int> opaque_above(static_cast<std::size_t>(cells_x), 0);
     std::vector<int> stack;
     TexelBox solid;
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride + alpha_byte;
-        bool any_opaque = false;
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t alpha = row[x * 4];
-            opaque = opaque && alpha == 255;
-            int& column = opaque_above[static_cast<std::size_t>(x)];
-            column = alpha == 255 ? column + 1 : 0;
-            any_opaque = any_opaque || column > 0;
-            if (alpha != 0) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
+        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+        std::uint32_t any = 0;
+        for (int c = 0; c < cells_x; ++c) {
+            const int end = std::min(width, (c + 1) * cell);
+            std::uint32_t all = ~std::uint32_t{0};
+            for (int x = c * cell; x < end; ++x) {
+                const std::uint32_t pixel = pixel_at(row, x);
+                all &= pixel;
+                any |= pixel;
+            }
+            const bool cell_row_opaque = alpha_of(all, shift_byte) == 255;
+            cell_opaque[static_cast<std::size_t>(c)] &= cell_row_opaque ? 1 : 0;
+            opaque = opaque && cell_row_opaque;
+        }
+        if (alpha_of(any, shift_byte) != 0) {
+            top = std::min(top, y);
+            bottom = y;
+            for (int x = 0; x < left; ++x) {
+                if (alpha_of(pixel_at(row, x), shift_byte) != 0) {
+                    left = x;
+                    break;
+                }
+            }
+            for (int x = width - 1; x > right; --x) {
+                if (alpha_of(pixel_at(row, x), shift_byte) != 0) {
+                    right = x;
+                    break;
+                }
             }
         }
-        if (any_opaque) {
-            largest_under(opaque_above, y, stack, solid);
+        if ((y + 1) % cell == 0 || y + 1 == height) {
+            bool any_opaque = false;
+            for (int c = 0; c < cells_x; ++c) {
+                int& column = opaque_above[static_cast<std::size_t>(c)];
+                column = cell_opaque[static_cast<std::size_t>(c)] != 0 ? column + 1 : 0;
+                any_opaque = any_opaque || column > 0;
+                cell_opaque[static_cast<std::size_t>(c)] = 1;
+            }
+            if (any_opaque) {
+                largest_under(opaque_above, y / cell, stack, solid);
+            }
         }
     }
+    // Cells to texels; the last row and column of cells may stop at the picture's edge.
+    solid = {solid.left * cell, solid.top * cell, std::min(width, solid.right * cell),
+             std::min(height, solid.bottom * cell)};
     if (right < 0) {
         return {UvRect{0, 0, 0, 0}, false};
     }

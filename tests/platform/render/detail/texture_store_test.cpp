@@ -108,5 +108,42 @@ TEST(Coverage, FindsTheLargestRectangleThatDrawsOpaqueOnceFiltered) {
     }
 }
 
+// A large picture is measured on cells of several texels: the rectangle found is still all
+// opaque, and short of the exact one by less than a cell on each side; its outline is exact.
+TEST(Coverage, ALargePictureFindsItsOpaqueRectangleWithinACell) {
+    constexpr int width = 1024, height = 512;                      // cells of 4 texels
+    constexpr int left = 101, top = 50, right = 701, bottom = 450; // opaque [left, right)
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0);
+    const auto alpha = [&](int x, int y) -> std::uint8_t& {
+        return rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3];
+    };
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            alpha(x, y) = 255;
+        }
+    }
+    alpha(right + 50, bottom + 20) = 3; // a faint dot outside it widens the outline only
+    const Coverage coverage = measure_coverage(rgba.data(), width, height, width * 4, 3);
+
+    const float w = width, h = height;
+    const float x0 = coverage.opaque_part.x * w;
+    const float x1 = (coverage.opaque_part.x + coverage.opaque_part.width) * w;
+    const float y1 = (1 - coverage.opaque_part.y) * h; // rows from the top
+    const float y0 = y1 - coverage.opaque_part.height * h;
+    EXPECT_GE(x0, left + 0.5f);
+    EXPECT_LE(x1, right - 0.5f);
+    EXPECT_GE(y0, top + 0.5f);
+    EXPECT_LE(y1, bottom - 0.5f);
+    EXPECT_LT(x0, left + 0.5f + 4);
+    EXPECT_GT(x1, right - 0.5f - 4);
+    EXPECT_LT(y0, top + 0.5f + 4);
+    EXPECT_GT(y1, bottom - 0.5f - 4);
+    expect_rect(coverage.content,
+                {(left - 1) / w, 1 - (bottom + 20 + 2) / h, (right + 50 + 2 - (left - 1)) / w,
+                 (bottom + 20 + 2 - (top - 1)) / h},
+                "outline");
+    EXPECT_FALSE(coverage.opaque);
+}
+
 } // namespace
 } // namespace platform::render::detail
