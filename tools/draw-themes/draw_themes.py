@@ -17,6 +17,8 @@ import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools" / "make-art"))
+from fold_opacity import fold_opacity  # noqa: E402
 ORIGINAL = ROOT / "assets" / "sprites" / "original"
 OUT = ROOT / "assets" / "sprites"
 ORIGINAL_INK = "#3a2418"
@@ -1369,7 +1371,7 @@ def main(argv):
         for name, text in sorted(pictures.items()):
             if not (ORIGINAL / name).exists():
                 sys.exit(f"draw_themes: {theme}/{name} has no counterpart in the original level")
-            (folder / name).write_text(text)
+            (folder / name).write_text(fold_opacity(text))
         print(f"{theme}: {len(pictures)} pictures")
 
 

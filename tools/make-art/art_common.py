@@ -4,6 +4,8 @@ import math
 import pathlib
 import re
 
+from fold_opacity import fold_opacity
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 
@@ -20,7 +22,7 @@ def svg(width, height, body):
 def write(theme, name, text):
     folder = ROOT / "assets" / "sprites" / theme
     folder.mkdir(parents=True, exist_ok=True)
-    (folder / f"{name}.svg").write_text(text)
+    (folder / f"{name}.svg").write_text(fold_opacity(text))
 
 
 def _rgb(hex_colour):
