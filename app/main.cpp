@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
                  "Write each drag of a hinted item as the level's hint record");
     app.add_flag("--autoplay", options.autoplay,
                  "Play a level by itself through its hints, then go back to the menu");
+    app.add_flag("--mark-first-frame", options.mark_first_frame,
+                 "Print a line once the first frame is drawn and shown (for start-up timing)");
     app.add_option("--width", options.width, "Window or frame width in pixels")
         ->check(CLI::Range(64, 8192));
     app.add_option("--height", options.height, "Window or frame height in pixels")

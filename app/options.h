@@ -20,6 +20,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     bool record_hints = false;
     bool autoplay = false;
+    bool mark_first_frame = false;
     int width = 1280;
     int height = 720;
 };

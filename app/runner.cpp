@@ -289,6 +289,11 @@ int run(const Options& options) {
             std::printf("screenshot saved to %s\n", options.screenshot->c_str());
         }
         display->swap();
+        if (frame == 1 && options.mark_first_frame) {
+            display->finish();
+            std::printf("first frame shown\n");
+            std::fflush(stdout);
+        }
         if (last) {
             break;
         }

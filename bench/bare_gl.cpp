@@ -26,6 +26,9 @@ int main(int, char**) {
     glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
     glFinish();
+    // The line the benchmark times start-up by, as the game prints it with --mark-first-frame.
+    std::printf("first frame shown\n");
+    std::fflush(stdout);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

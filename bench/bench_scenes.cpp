@@ -240,6 +240,47 @@ Run run_program(const std::vector<std::string>& args) {
     return run;
 }
 
+// The time from starting a program until it prints that its first frame is drawn and shown
+// (the game with --mark-first-frame, the bare program always); 0 when it never says so or
+// fails.
+double first_frame_ms(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) {
+        return 0;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    double ms = 0;
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; spawned && (got = read(out[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (ms == 0 && text.find("first frame shown\n") != std::string::npos) {
+            ms = ms_since(start);
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    if (!spawned || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return 0;
+    }
+    return ms;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
@@ -565,18 +606,17 @@ int main(int argc, char** argv) {
     const auto data_dir =
         std::filesystem::temp_directory_path() / ("bench_scenes_" + std::to_string(getpid()));
     std::vector<double> startup_ours, startup_bare;
-    double bare_peak = 0;
-    for (int i = 0; i < 5; ++i) {
-        const Run ours =
-            run_program({game, "--headless", "--width", "1280", "--height", "720", "--scene",
-                         "GameOriginal", "--frames", "1", "--data-dir", data_dir.string()});
-        const Run bare_run = run_program({bare_program});
-        if (ours.ok && bare_run.ok) {
-            startup_ours.push_back(ours.ms);
-            startup_bare.push_back(bare_run.ms);
-            bare_peak = std::max(bare_peak, bare_run.peak_mb);
+    for (int i = 0; i < 7; ++i) {
+        const double ours = first_frame_ms({game, "--headless", "--width", "1280", "--height",
+                                            "720", "--scene", "GameOriginal", "--frames", "1",
+                                            "--mark-first-frame", "--data-dir", data_dir.string()});
+        const double bare_run = first_frame_ms({bare_program});
+        if (ours > 0 && bare_run > 0) {
+            startup_ours.push_back(ours);
+            startup_bare.push_back(bare_run);
         }
     }
+    const double bare_peak = run_program({bare_program}).peak_mb;
     const Run self_play = run_program({game, "--headless", "--width", "1280", "--height", "720",
                                        "--data-dir", data_dir.string()});
     const Run menu =
@@ -611,7 +651,8 @@ int main(int argc, char** argv) {
                with_draw.p99 <= 8);
     const double startup = median(startup_ours);
     const double startup_bare_ms = median(startup_bare);
-    target_row("start-up to first frame (whole program)", startup, startup_bare_ms, "ms", "<= 2x",
+    target_row("start-up: process start to its first frame shown, median of 7", startup,
+               startup_bare_ms, "ms", "<= 2x",
                startup_bare_ms > 0 && startup <= 2 * startup_bare_ms);
     target_row("peak memory, full self-play", self_play.peak_mb, bare_peak, "MB", "<= 150 MB",
                self_play.ok && self_play.peak_mb <= 150);

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <epoxy/gl.h>
 #include <string>
 
 namespace platform::render {
@@ -105,6 +106,10 @@ void Display::resize(int width, int height) {
 
 void Display::swap() {
     SDL_GL_SwapWindow(window_);
+}
+
+void Display::finish() {
+    glFinish();
 }
 
 void Display::make_current() {

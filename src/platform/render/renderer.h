@@ -62,6 +62,8 @@ public:
     void resize(int width, int height);
     // Presents the finished frame.
     void swap();
+    // Waits until everything drawn so far is drawn and shown.
+    void finish();
     // Makes this display's GL context current again (only needed beside other GL contexts).
     void make_current();
 
