@@ -302,6 +302,31 @@ struct Renderer::State {
     bool skip_hidden;
     // What the frame is cleared to, at end_frame.
     Color clear;
+    // Whether the driver has made the sprite shaders' code for pictures with and without
+    // blending.
+    bool shaders_warm = false;
+
+    // The software driver makes a shader's machine code the first time it draws with it, some
+    // milliseconds for each kind of draw. A scene's first frame has its pictures drawn first
+    // on other threads; meanwhile an empty quad is drawn each way pictures are (a raster-like
+    // texture, blended and not).
+    void warm_up_shaders() {
+        shaders_warm = true;
+        const ViewportRect whole{0, 0, display.drawable_width(), display.drawable_height()};
+        // All four corners on one point: the driver still builds the shader for the draw, and
+        // no pixel is touched.
+        const detail::Vertex corner[4] = {{-1, -1, 0, 1, 0, 0, 0, 0, 0, 0},
+                                          {-1, -1, 0, 1, 1, 0, 0, 0, 0, 0},
+                                          {-1, -1, 0, 1, 1, 1, 0, 0, 0, 0},
+                                          {-1, -1, 0, 1, 0, 1, 0, 0, 0, 0}};
+        const unsigned texture = textures.raster_sample();
+        for (const bool blend : {true, false}) {
+            batcher.add(texture, blend, StencilMode::None, 0, whole, Color{0, 0, 0, 0}, corner);
+        }
+        batcher.draw();
+        batcher.clear();
+        glFlush();
+    }
 
     // Finds the quad's texture and the part of it that shows anything.
     void place(Pending& quad);
@@ -384,6 +409,10 @@ Renderer::~Renderer() {
 
 SpriteId Renderer::load_sprite(const std::filesystem::path& path) {
     return state_->textures.load_sprite(path);
+}
+
+void Renderer::load_sprites(const std::vector<std::filesystem::path>& paths) {
+    state_->textures.load_sprites(paths);
 }
 
 SpriteId Renderer::load_image(const std::filesystem::path& path) {
@@ -684,8 +713,9 @@ void Renderer::State::emit(const Pending& quad) {
 
 void Renderer::end_frame() {
     // The frame's missing rasters are made together, then its quads are laid out in the order
-    // they were submitted.
-    state_->textures.rasterise_prepared();
+    // they were submitted. The first time, the sprite shaders are drawn with once meanwhile.
+    state_->textures.rasterise_prepared(
+        state_->shaders_warm ? std::function<void()>{} : [this] { state_->warm_up_shaders(); });
     for (Pending& quad : state_->pending) {
         state_->place(quad);
     }

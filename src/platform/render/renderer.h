@@ -219,6 +219,9 @@ public:
     // An SVG sprite, rasterised lazily at the size it is drawn. The same path gives the same id.
     // A missing or broken file logs one error and gives an id that draws a checker placeholder.
     SpriteId load_sprite(const std::filesystem::path& path);
+    // Loads several SVG sprites at once on their own threads, for a scene's first frame; each
+    // path's load_sprite then answers at once.
+    void load_sprites(const std::vector<std::filesystem::path>& paths);
     // A PNG or JPEG image, with the same path rules and placeholder as load_sprite.
     SpriteId load_image(const std::filesystem::path& path);
     // A texture holding a copy of the pixels (a captured frame, a downloaded picture). A

@@ -495,9 +495,9 @@ TEST_F(FrameCost, PicturesNoLongerDrawnKeepAtMostAScreenOfRasters) {
     const SpriteId square = renderer->load_sprite("two_tone_square.svg");
     const SpriteId quadrants = renderer->load_sprite("quadrants.svg");
     auto scene = [&] {
-        draw_with(*renderer, {pixel_quad(square, 0, 0, 64, 64), pixel_quad(square, 0, 0, 58, 58),
-                              pixel_quad(square, 0, 0, 46, 46),
-                              pixel_quad(quadrants, 0, 0, 64, 32)});
+        draw_with(*renderer,
+                  {pixel_quad(square, 0, 0, 64, 64), pixel_quad(square, 0, 0, 58, 58),
+                   pixel_quad(square, 0, 0, 46, 46), pixel_quad(quadrants, 0, 0, 64, 32)});
         return renderer->stats().rasterised;
     };
     EXPECT_EQ(scene(), 4);
@@ -627,6 +627,59 @@ TEST_F(FrameCost, AFlatColourStretchedOverTheScreenHoldsNoScreenSizedRaster) {
         EXPECT_EQ(pixel_at(frame, 32, 12), kBlack);
         EXPECT_NE(pixel_at(frame, 32, 4), kBlack) << "the thin strip";
     }
+}
+
+// The first frame that makes rasters also has the driver build its sprite shaders, drawing an
+// empty quad each way at a corner of the screen: nothing of it shows.
+TEST_F(FrameCost, TheShaderWarmUpLeavesNoMarkOnTheFirstFrame) {
+    auto renderer = renderer_with_cache(64 << 20);
+    ASSERT_NE(renderer, nullptr);
+    const SpriteId circle = renderer->load_sprite("circle.svg");
+    renderer->begin_frame({0, 0, 1, 1});
+    renderer->set_view_projection(ortho_pixels(kSize, kSize));
+    renderer->draw_quad(pixel_quad(circle, 32, 32, 32, 32));
+    renderer->end_frame();
+    const Image frame = renderer->read_pixels();
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}}) {
+        EXPECT_EQ(pixel_at(frame, x, y), kBlue) << x << "," << y;
+    }
+    EXPECT_EQ(pixel_at(frame, 48, 48), kWhite) << "the circle";
+}
+
+// A scene's first frame loads its pictures together on several threads: each draws as it would
+// loaded on its own, a flat one stays one texel, and each bad file logs its one error.
+TEST_F(FrameCost, PicturesLoadedTogetherDrawAsPicturesLoadedOneByOne) {
+    const std::vector<std::filesystem::path> files = {"circle.svg",          "white_square.svg",
+                                                      "no_such_sprite.svg",  "broken.svg",
+                                                      "two_tone_square.svg", "circle.svg"};
+    Image frames[2];
+    std::size_t errors[2];
+    for (const bool together : {false, true}) {
+        SCOPED_TRACE(together ? "together" : "one by one");
+        auto renderer = renderer_with_cache(64 << 20);
+        ASSERT_NE(renderer, nullptr);
+        ErrorCapture capture;
+        if (together) {
+            renderer->load_sprites(files);
+        }
+        std::vector<SpriteId> ids;
+        for (const auto& file : files) {
+            ids.push_back(renderer->load_sprite(file));
+        }
+        EXPECT_EQ(ids[0], ids[5]);
+        EXPECT_EQ(renderer->sprite_size_px(ids[0]), renderer->sprite_size_px(ids[5]));
+        // The flat square stretched over the screen, then every picture side by side.
+        draw_with(*renderer, {pixel_quad(ids[1], -1000, -1000, 3000, 3000)});
+        EXPECT_EQ(renderer->stats().raster_bytes, 0u);
+        draw_with(*renderer, {pixel_quad(ids[0], 0, 0, 16, 16), pixel_quad(ids[1], 16, 0, 16, 16),
+                              pixel_quad(ids[2], 32, 0, 16, 16), pixel_quad(ids[3], 48, 0, 16, 16),
+                              pixel_quad(ids[4], 0, 16, 48, 48)});
+        frames[together] = renderer->read_pixels();
+        errors[together] = capture.errors.size();
+    }
+    EXPECT_EQ(errors[1], 2u);
+    EXPECT_EQ(errors[0], errors[1]);
+    EXPECT_TRUE(frames[0].rgba == frames[1].rgba);
 }
 
 TEST_F(FrameCost, ARasterKeepsOnlyThePartOfThePictureThatShows) {

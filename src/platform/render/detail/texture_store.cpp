@@ -59,7 +59,10 @@ unsigned upload(int width, int height, const void* data, int row_pixels, GLenum 
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, row_pixels);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, format, type, data);
+    // Asked for unsized, the driver keeps the texels in the order they come (Cairo's BGRA
+    // included) and copies them as they are; asked for GL_RGBA8 it reorders BGRA texel by texel,
+    // twice the time for a screen-sized picture.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, format, type, data);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -369,6 +372,7 @@ TextureStore::~TextureStore() {
     }
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &checker_);
+    glDeleteTextures(1, &raster_sample_);
 }
 
 SpriteId TextureStore::add(Entry entry) {
@@ -401,35 +405,91 @@ SpriteId TextureStore::placeholder(const std::string& origin, const std::string&
     return add(std::move(entry));
 }
 
+struct TextureStore::ReadSvg {
+    std::string origin;
+    RsvgHandle* svg = nullptr; // owned; null when the file could not be read or parsed
+    std::string error;         // why not
+    Vector2 size_px{0, 0};
+    std::optional<Drawing> probe;
+};
+
+TextureStore::ReadSvg TextureStore::read_svg(const std::string& origin, bool probe) {
+    ReadSvg svg{origin};
+    // Read by us, so that a folder or a FIFO in its place is refused rather than waited on.
+    const files::ReadResult read = files::read_file(origin, files::kMaxMediaFileBytes);
+    if (!read.bytes) {
+        svg.error = "the SVG file " + read.error;
+        return svg;
+    }
+    GError* error = nullptr;
+    svg.svg = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(read.bytes->data()),
+                                        read.bytes->size(), &error);
+    if (svg.svg == nullptr) {
+        svg.error = std::string("cannot load SVG (") +
+                    (error != nullptr ? error->message : "unknown error") + ")";
+        g_clear_error(&error);
+        return svg;
+    }
+    svg.size_px = intrinsic_size(svg.svg);
+    if (probe) {
+        const auto [width, height] = raster_size(svg.size_px, kFlatProbePx);
+        svg.probe = draw_svg(svg.svg, width, height);
+    }
+    return svg;
+}
+
+SpriteId TextureStore::add_svg(ReadSvg read) {
+    SpriteId id;
+    if (read.svg == nullptr) {
+        id = placeholder(read.origin, read.error);
+    } else {
+        Entry entry;
+        entry.kind = Kind::Svg;
+        entry.svg = read.svg;
+        entry.size_px = read.size_px;
+        entry.origin = read.origin;
+        id = add(std::move(entry));
+        if (read.probe) {
+            apply_probe(*find(id), *read.probe);
+        }
+    }
+    by_path_.emplace("svg:" + read.origin, id);
+    return id;
+}
+
 SpriteId TextureStore::load_sprite(const std::filesystem::path& path) {
     const std::string origin = resolve(path).lexically_normal().string();
     if (const auto found = by_path_.find("svg:" + origin); found != by_path_.end()) {
         return found->second;
     }
-    // Read by us, so that a folder or a FIFO in its place is refused rather than waited on.
-    const files::ReadResult read = files::read_file(origin, files::kMaxMediaFileBytes);
-    GError* error = nullptr;
-    RsvgHandle* svg =
-        read.bytes ? rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(read.bytes->data()),
-                                               read.bytes->size(), &error)
-                   : nullptr;
-    SpriteId id;
-    if (!read.bytes) {
-        id = placeholder(origin, "the SVG file " + read.error);
-    } else if (svg == nullptr) {
-        id = placeholder(origin, std::string("cannot load SVG (") +
-                                     (error != nullptr ? error->message : "unknown error") + ")");
-        g_clear_error(&error);
-    } else {
-        Entry entry;
-        entry.kind = Kind::Svg;
-        entry.svg = svg;
-        entry.size_px = intrinsic_size(svg);
-        entry.origin = origin;
-        id = add(std::move(entry));
+    return add_svg(read_svg(origin, false));
+}
+
+void TextureStore::load_sprites(const std::vector<std::filesystem::path>& paths) {
+    std::vector<std::string> origins;
+    for (const auto& path : paths) {
+        std::string origin = resolve(path).lexically_normal().string();
+        if (!by_path_.contains("svg:" + origin) &&
+            std::find(origins.begin(), origins.end(), origin) == origins.end()) {
+            origins.push_back(std::move(origin));
+        }
     }
-    by_path_.emplace("svg:" + origin, id);
-    return id;
+    std::vector<ReadSvg> read(origins.size());
+    std::atomic<std::size_t> next{0};
+    {
+        std::vector<std::jthread> pool;
+        for (std::size_t i = 0; i < std::min<std::size_t>(origins.size(), kRasterThreads); ++i) {
+            pool.emplace_back([&] {
+                for (std::size_t k; (k = next++) < origins.size();) {
+                    read[k] = read_svg(origins[k], true);
+                }
+            });
+        }
+    }
+    // In the order asked, as loading them one by one would number them.
+    for (ReadSvg& svg : read) {
+        add_svg(std::move(svg));
+    }
 }
 
 SpriteId TextureStore::load_image(const std::filesystem::path& path) {
@@ -578,7 +638,7 @@ void TextureStore::prepare(SpriteId id, Vector2 screen_px) {
     }
 }
 
-void TextureStore::rasterise_prepared() {
+void TextureStore::rasterise_prepared(const std::function<void()>& meanwhile) {
     if (wanted_.empty()) {
         return;
     }
@@ -611,11 +671,14 @@ void TextureStore::rasterise_prepared() {
         }
     };
     std::vector<std::jthread> pool;
-    if (jobs == 1) {
+    if (jobs == 1 && !meanwhile) {
         work();
     } else {
         for (std::size_t i = 0; i < std::min<std::size_t>(jobs, kRasterThreads); ++i) {
             pool.emplace_back(work);
+        }
+        if (meanwhile) {
+            meanwhile();
         }
     }
     // Each picture is uploaded as soon as its thread is done with it, so that only a few
@@ -633,6 +696,16 @@ void TextureStore::rasterise_prepared() {
         }
     }
     wanted_.clear();
+}
+
+unsigned TextureStore::raster_sample() {
+    if (raster_sample_ == 0) {
+        // Three texels a side: the driver tells textures of power-of-two sizes from others.
+        const std::uint32_t clear[9] = {};
+        raster_sample_ =
+            upload(3, 3, clear, 3, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Filter::Bilinear);
+    }
+    return raster_sample_;
 }
 
 TextureView TextureStore::texture_for(SpriteId id, Vector2 screen_px) {
@@ -742,7 +815,10 @@ void TextureStore::give_up(Entry& entry, const std::string& error) {
 
 void TextureStore::find_detail(Entry& entry) {
     const auto [width, height] = raster_size(entry.size_px, kFlatProbePx);
-    Drawing probe = draw_svg(entry.svg, width, height);
+    apply_probe(entry, draw_svg(entry.svg, width, height));
+}
+
+void TextureStore::apply_probe(Entry& entry, const Drawing& probe) {
     if (probe.pixels.empty()) {
         give_up(entry, probe.error);
         return;

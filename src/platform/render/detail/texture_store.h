@@ -6,6 +6,7 @@
 #include "platform/render/renderer.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -73,6 +74,10 @@ public:
     TextureStore& operator=(const TextureStore&) = delete;
 
     SpriteId load_sprite(const std::filesystem::path& path);
+    // Loads the SVG pictures of `paths` not loaded yet several at once on their own threads,
+    // each also drawn small to see whether it is one flat colour, as load_sprite and the first
+    // raster would one after the other; load_sprite then finds them.
+    void load_sprites(const std::vector<std::filesystem::path>& paths);
     SpriteId load_image(const std::filesystem::path& path);
     // A pixel texture; a non-empty `name` also finds it through load_image(name) until released.
     SpriteId create_texture(const PremultipliedPixels& pixels, const std::string& name = {},
@@ -93,8 +98,11 @@ public:
     // when unknown), so that a raster it lacks is made by the next rasterise_prepared.
     void prepare(SpriteId id, Vector2 screen_px);
     // Makes every raster noted since the last call, several pictures at once on their own
-    // threads: a scene's first frame needs dozens.
-    void rasterise_prepared();
+    // threads: a scene's first frame needs dozens. `meanwhile` runs on this thread once the
+    // pictures are being drawn, and only when there are any.
+    void rasterise_prepared(const std::function<void()>& meanwhile = {});
+    // A small transparent texture made as SVG rasters are, to draw the way they are drawn.
+    unsigned raster_sample();
     // The texture to draw `id` with when it covers `screen_px` pixels on screen; texture 0 when
     // the id draws nothing. Rasterises an SVG size on need.
     TextureView texture_for(SpriteId id, Vector2 screen_px);
@@ -144,9 +152,16 @@ private:
     void give_up(Entry& entry, const std::string& error);
     // Makes a drawing the picture's raster of size `bucket`; null when it failed.
     const Raster* add_raster(Entry& entry, int bucket, Drawing drawing);
+    // An SVG file read and parsed, made on any thread, and (when asked) its small drawing.
+    struct ReadSvg;
+    static ReadSvg read_svg(const std::string& origin, bool probe);
+    // The picture's id: its entry, or the placeholder when it could not be read.
+    SpriteId add_svg(ReadSvg read);
     // Draws the SVG small once to find out whether it is one flat colour: a plain rectangle
     // stretched over the screen then draws from a single texel instead of a screen-sized raster.
     void find_detail(Entry& entry);
+    // Learns the detail of the picture from its small drawing.
+    void apply_probe(Entry& entry, const Drawing& probe);
     // Frees the picture's rasters last drawn before frame `drawn_before`, and those not drawn
     // in this frame that hold more than `or_larger_than` bytes.
     void drop_rasters(Entry& entry, std::uint64_t drawn_before,
@@ -162,6 +177,7 @@ private:
     std::vector<std::pair<std::size_t, int>> wanted_;   // entry index and size to rasterise
     unsigned white_ = 0;
     unsigned checker_ = 0;
+    unsigned raster_sample_ = 0;
     std::uint64_t frame_ = 0;
     int rasterised_ = 0;
     std::size_t raster_cache_bytes_; // 0: six screens

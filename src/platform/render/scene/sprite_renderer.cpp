@@ -161,6 +161,24 @@ void SceneRenderer::collect(const Object& object, std::vector<SortKey>& chain,
     }
 }
 
+void SceneRenderer::load_new_sprites() {
+    std::vector<std::filesystem::path> paths;
+    const auto wanted = [&](const std::string& path) {
+        if (!path.empty() && !sprite_ids_.contains(path)) {
+            paths.emplace_back(path);
+        }
+    };
+    for (const Item& item : items_) {
+        wanted(item.sprite != nullptr ? item.sprite->sprite : item.particles->sprite);
+    }
+    for (const MaskEntry& mask : masks_) {
+        wanted(mask.mask->sprite);
+    }
+    if (paths.size() > 1) {
+        renderer_.load_sprites(paths);
+    }
+}
+
 render::SpriteId SceneRenderer::sprite_id(const std::string& path) {
     auto [it, fresh] = sprite_ids_.try_emplace(path, 0);
     if (fresh) {
@@ -324,6 +342,7 @@ void SceneRenderer::render() {
         }
         std::sort(items_.begin(), items_.end(),
                   [](const Item& a, const Item& b) { return a.keys < b.keys; });
+        load_new_sprites();
         for (const Item& item : items_) {
             if (item.particles) {
                 draw_particles(*item.particles, camera->transform().rotation());

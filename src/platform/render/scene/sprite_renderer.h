@@ -90,6 +90,9 @@ private:
     struct MaskEntry;
     void collect(const Object& object, std::vector<struct SortKey>& chain, const Matrix4& view);
     render::SpriteId sprite_id(const std::string& path);
+    // Loads the pictures this camera's items and masks draw that no frame has drawn yet, all
+    // at once: a scene's first frame has dozens.
+    void load_new_sprites();
     render::QuadDraw picture_quad(const std::string& path, float pixels_per_unit,
                                   const Vector2& pivot, const Transform& transform);
     void draw_particles(const ParticleSystem& particles, const Quaternion& facing);
