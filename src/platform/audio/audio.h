@@ -47,9 +47,10 @@ class AudioClip {
 public:
     // How long the stand-in for a missing or broken file lasts, in seconds.
     static constexpr double placeholder_length = 0.5;
-    // Ogg Vorbis sounds that would take more than this many bytes decoded are streamed (about six
-    // seconds of stereo): the effects stay whole, the tunes do not.
-    static constexpr std::size_t stream_above_bytes = std::size_t{2} << 20;
+    // Ogg Vorbis sounds that would take more than this many bytes decoded are streamed (about
+    // three seconds of mono): the effects stay whole; the voices and tunes are not decoded on
+    // the frame that first plays them, nor kept decoded.
+    static constexpr std::size_t stream_above_bytes = std::size_t{512} << 10;
 
     // Reads a WAV or Ogg Vorbis file and resamples it to `rate`, or keeps it to stream when it
     // is an Ogg Vorbis sound at `rate` decoding to more than `stream_above` bytes. A missing or
