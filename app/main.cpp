@@ -1,14 +1,12 @@
 // Tiny Pizzeria: the program. Reads the command line and the settings, opens a window (or
 // runs headless), opens the first scene and runs the frame loop.
 #include "options.h"
-#include "platform/engine/allocator.h"
 #include "platform/engine/crash_report.h"
 #include "runner.h"
 
 #include <CLI/CLI.hpp>
 
 int main(int argc, char** argv) {
-    platform::configure_allocator();
     platform::report_crashes();
     Options options;
     CLI::App app{"Tiny Pizzeria: a children's pizza-making game"};

@@ -10,6 +10,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/wav_writer.h"
 #include "platform/backend/backend.h"
+#include "platform/engine/allocator.h"
 #include "platform/engine/detail/scene_file.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
@@ -289,6 +290,10 @@ int run(const Options& options) {
             std::printf("screenshot saved to %s\n", options.screenshot->c_str());
         }
         display->swap();
+        if (frame == 1) {
+            // From here on each large block goes back to the system once freed.
+            platform::configure_allocator();
+        }
         if (frame == 1 && options.mark_first_frame) {
             display->finish();
             std::printf("first frame shown\n");
