@@ -419,9 +419,8 @@ SpriteId Renderer::load_image(const std::filesystem::path& path) {
     return state_->textures.load_image(path);
 }
 
-SpriteId Renderer::create_texture(const Image& image, const std::string& name,
-                                  TextureSampling sampling) {
-    return state_->textures.create_texture(detail::premultiply(image), name, sampling);
+SpriteId Renderer::create_texture(Image image, const std::string& name, TextureSampling sampling) {
+    return state_->textures.create_texture(detail::premultiply(std::move(image)), name, sampling);
 }
 
 bool Renderer::update_texture(SpriteId id, const Image& image) {

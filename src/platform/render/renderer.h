@@ -226,7 +226,7 @@ public:
     SpriteId load_image(const std::filesystem::path& path);
     // A texture holding a copy of the pixels (a captured frame, a downloaded picture). A
     // non-empty `name` is a path that load_image answers with this texture until it is released.
-    SpriteId create_texture(const Image& image, const std::string& name = {},
+    SpriteId create_texture(Image image, const std::string& name = {},
                             TextureSampling sampling = TextureSampling::Mipmapped);
     // Puts new pixels of the same size into a texture made by create_texture (the next picture
     // of a video); false, changing nothing, for another size or an id of another kind.

@@ -2,8 +2,8 @@
 
 namespace platform::render::detail {
 
-PremultipliedPixels premultiply(const Image& image) {
-    PremultipliedPixels out{image.width, image.height, image.rgba};
+PremultipliedPixels premultiply(Image image) {
+    PremultipliedPixels out{image.width, image.height, std::move(image.rgba)};
     for (std::size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
         const unsigned alpha = out.rgba[i + 3];
         // Opaque pixels, most of any picture and all of a captured frame, stay as they are.

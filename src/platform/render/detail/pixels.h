@@ -16,7 +16,7 @@ struct PremultipliedPixels {
 };
 
 // The image with its colour multiplied by its alpha.
-PremultipliedPixels premultiply(const Image& image);
+PremultipliedPixels premultiply(Image image);
 // The pixels with premultiplication undone (for reading back what was drawn).
 Image unpremultiply(int width, int height, std::vector<std::uint8_t> rgba);
 

@@ -510,7 +510,7 @@ SpriteId TextureStore::load_image(const std::filesystem::path& path) {
         Entry entry;
         entry.kind = Kind::Raster;
         entry.size_px = {static_cast<float>(image->width), static_cast<float>(image->height)};
-        entry.view = upload(premultiply(*image), Filter::Smooth);
+        entry.view = upload(premultiply(std::move(*image)), Filter::Smooth);
         entry.origin = origin;
         id = add(std::move(entry));
     }

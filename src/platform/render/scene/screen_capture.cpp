@@ -13,13 +13,15 @@ struct TextureOwner {
     render::Renderer* renderer = nullptr;
     std::uint64_t made = 0;
 
+    // Takes the pixels: a captured frame is megabytes, and is not copied on its way up.
     static std::shared_ptr<Texture> make(const std::shared_ptr<TextureOwner>& owner,
-                                         const render::Image& pixels,
-                                         render::TextureSampling sampling) {
+                                         render::Image pixels, render::TextureSampling sampling) {
         std::string path = "textures/picture-" + std::to_string(++owner->made) + ".png";
-        const render::SpriteId id = owner->renderer->create_texture(pixels, path, sampling);
-        return std::shared_ptr<Texture>(
-            new Texture(owner, pixels.width, pixels.height, std::move(path), id));
+        const int width = pixels.width;
+        const int height = pixels.height;
+        const render::SpriteId id =
+            owner->renderer->create_texture(std::move(pixels), path, sampling);
+        return std::shared_ptr<Texture>(new Texture(owner, width, height, std::move(path), id));
     }
 };
 
@@ -84,7 +86,7 @@ std::shared_ptr<Texture> platform::capture_screen(World& world) {
     }
     // A frame is shown no smaller than a preview at half its size: mipmaps would only cost the
     // frame its budget.
-    return detail::TextureOwner::make(*owner, frame, render::TextureSampling::Bilinear);
+    return detail::TextureOwner::make(*owner, std::move(frame), render::TextureSampling::Bilinear);
 }
 
 bool platform::draws_pictures(World& world) {
@@ -101,5 +103,5 @@ std::shared_ptr<Texture> platform::create_texture(World& world, render::Image im
         log_error("capture", "texture: the image is empty");
         return nullptr;
     }
-    return detail::TextureOwner::make(*owner, image, sampling);
+    return detail::TextureOwner::make(*owner, std::move(image), sampling);
 }
