@@ -248,6 +248,11 @@ int run(const Options& options) {
 
     haptics::set_service(std::make_unique<haptics::ControllerRumble>());
     LevelWatch watch(options.complete_goals || (self_play && !options.autoplay));
+    // The first frame shows its pictures soft and the second sharp, unless the first is also
+    // the last and its picture is saved.
+    if (!(options.frames == 1 && options.screenshot)) {
+        renderer->draft_next_frame();
+    }
     // A self-playing run stops once the end screen has had time to come (three seconds after
     // the level is won), or after ten minutes of play.
     const double give_up_after = 600;

@@ -305,6 +305,8 @@ struct Renderer::State {
     // Whether the driver has made the sprite shaders' code for pictures with and without
     // blending.
     bool shaders_warm = false;
+    // Whether the next frame draws pictures from half-sized rasters.
+    bool draft_next = false;
 
     // The software driver makes a shader's machine code the first time it draws with it, some
     // milliseconds for each kind of draw. A scene's first frame has its pictures drawn first
@@ -411,6 +413,10 @@ SpriteId Renderer::load_sprite(const std::filesystem::path& path) {
     return state_->textures.load_sprite(path);
 }
 
+void Renderer::draft_next_frame() {
+    state_->draft_next = true;
+}
+
 void Renderer::load_sprites(const std::vector<std::filesystem::path>& paths) {
     state_->textures.load_sprites(paths);
 }
@@ -475,6 +481,8 @@ void Renderer::begin_frame(const Color& clear) {
     for (const std::string& key : state_->textures.next_frame()) {
         state_->labels.erase(key);
     }
+    state_->textures.set_draft(state_->draft_next);
+    state_->draft_next = false;
     state_->batcher.clear();
     state_->pending.clear();
     state_->fill = 0;

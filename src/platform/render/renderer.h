@@ -219,6 +219,10 @@ public:
     // An SVG sprite, rasterised lazily at the size it is drawn. The same path gives the same id.
     // A missing or broken file logs one error and gives an id that draws a checker placeholder.
     SpriteId load_sprite(const std::filesystem::path& path);
+    // The next frame draws each SVG picture from a raster of half the size it needs, made in
+    // about a quarter of the time; the frame after draws them sharp. A program's first frame,
+    // which has every raster to make, is shown sooner that way.
+    void draft_next_frame();
     // Loads several SVG sprites at once on their own threads, for a scene's first frame; each
     // path's load_sprite then answers at once.
     void load_sprites(const std::vector<std::filesystem::path>& paths);

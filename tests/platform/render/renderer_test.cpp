@@ -646,6 +646,30 @@ TEST_F(FrameCost, TheShaderWarmUpLeavesNoMarkOnTheFirstFrame) {
     EXPECT_EQ(pixel_at(frame, 48, 48), kWhite) << "the circle";
 }
 
+// A drafted frame (the program's first) draws its pictures from rasters of half the size, a
+// quarter of the pixels to make; the frame after draws them from full-sized ones.
+TEST_F(FrameCost, ADraftedFrameDrawsFromHalfSizedRastersAndTheNextOneSharp) {
+    std::size_t full_bytes = 0;
+    for (const bool drafted : {false, true}) {
+        auto renderer = renderer_with_cache(64 << 20);
+        ASSERT_NE(renderer, nullptr);
+        const SpriteId picture = renderer->load_sprite("two_tone_square.svg");
+        if (drafted) {
+            renderer->draft_next_frame();
+        }
+        draw_with(*renderer, {pixel_quad(picture, 0, 0, kSize, kSize)});
+        const std::size_t bytes = renderer->stats().raster_bytes;
+        if (!drafted) {
+            full_bytes = bytes;
+            continue;
+        }
+        EXPECT_LE(bytes * 3, full_bytes) << "about a quarter";
+        draw_with(*renderer, {pixel_quad(picture, 0, 0, kSize, kSize)});
+        EXPECT_EQ(renderer->stats().rasterised, 1);
+        EXPECT_GE(renderer->stats().raster_bytes, full_bytes);
+    }
+}
+
 // A scene's first frame loads its pictures together on several threads: each draws as it would
 // loaded on its own, a flat one stays one texel, and each bad file logs its one error.
 TEST_F(FrameCost, PicturesLoadedTogetherDrawAsPicturesLoadedOneByOne) {

@@ -608,7 +608,7 @@ std::optional<int> TextureStore::bucket_for(Entry& entry, Vector2 screen_px) {
                              ? std::max(screen_px.x * larger / entry.size_px.x,
                                         screen_px.y * larger / entry.size_px.y)
                              : larger;
-    const int bucket = size_bucket(needed);
+    const int bucket = size_bucket(draft_ ? needed / 2 : needed);
     if (entry.detail == Detail::Unknown && bucket > kFlatProbePx) {
         find_detail(entry);
     }

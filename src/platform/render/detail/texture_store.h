@@ -103,6 +103,8 @@ public:
     void rasterise_prepared(const std::function<void()>& meanwhile = {});
     // A small transparent texture made as SVG rasters are, to draw the way they are drawn.
     unsigned raster_sample();
+    // While on, pictures are drawn from rasters of half the size they need.
+    void set_draft(bool draft) { draft_ = draft; }
     // The texture to draw `id` with when it covers `screen_px` pixels on screen; texture 0 when
     // the id draws nothing. Rasterises an SVG size on need.
     TextureView texture_for(SpriteId id, Vector2 screen_px);
@@ -184,6 +186,7 @@ private:
     std::size_t screen_pixels_ = 0;
     std::size_t raster_bytes_ = 0;
     bool reported_small_cache_ = false;
+    bool draft_ = false;
 };
 
 } // namespace platform::render::detail
