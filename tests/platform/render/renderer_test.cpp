@@ -666,7 +666,7 @@ TEST_F(FrameCost, ADraftedFrameDrawsFromHalfSizedRastersAndTheNextOneSharp) {
         EXPECT_LE(bytes * 3, full_bytes) << "about a quarter";
         draw_with(*renderer, {pixel_quad(picture, 0, 0, kSize, kSize)});
         EXPECT_EQ(renderer->stats().rasterised, 1);
-        EXPECT_GE(renderer->stats().raster_bytes, full_bytes);
+        EXPECT_EQ(renderer->stats().raster_bytes, full_bytes) << "the draft's raster is gone";
     }
 }
 

@@ -698,6 +698,19 @@ void TextureStore::rasterise_prepared(const std::function<void()>& meanwhile) {
     wanted_.clear();
 }
 
+void TextureStore::set_draft(bool draft) {
+    if (draft) {
+        draft_frame_ = frame_;
+    } else if (draft_ && frame_ == draft_frame_ + 1) {
+        // The draft's rasters go before the full-sized ones are made, so the two are never
+        // held together.
+        for (Entry& entry : entries_) {
+            drop_rasters(entry, frame_);
+        }
+    }
+    draft_ = draft;
+}
+
 unsigned TextureStore::raster_sample() {
     if (raster_sample_ == 0) {
         // Three texels a side: the driver tells textures of power-of-two sizes from others.
