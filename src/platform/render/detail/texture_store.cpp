@@ -699,9 +699,7 @@ void TextureStore::rasterise_prepared(const std::function<void()>& meanwhile) {
 }
 
 void TextureStore::set_draft(bool draft) {
-    if (draft) {
-        draft_frame_ = frame_;
-    } else if (draft_ && frame_ == draft_frame_ + 1) {
+    if (draft_ && !draft) {
         // The draft's rasters go before the full-sized ones are made, so the two are never
         // held together.
         for (Entry& entry : entries_) {

@@ -103,8 +103,8 @@ public:
     void rasterise_prepared(const std::function<void()>& meanwhile = {});
     // A small transparent texture made as SVG rasters are, to draw the way they are drawn.
     unsigned raster_sample();
-    // While on, pictures are drawn from rasters of half the size they need; turned off in the
-    // next frame, it drops them so that the full-sized ones replace them.
+    // Set at the start of every frame. While on, pictures are drawn from rasters of half the
+    // size they need; turned off, it drops the rasters so that full-sized ones replace them.
     void set_draft(bool draft);
     // The texture to draw `id` with when it covers `screen_px` pixels on screen; texture 0 when
     // the id draws nothing. Rasterises an SVG size on need.
@@ -188,7 +188,6 @@ private:
     std::size_t raster_bytes_ = 0;
     bool reported_small_cache_ = false;
     bool draft_ = false;
-    std::uint64_t draft_frame_ = 0; // the last frame drawn in draft
 };
 
 } // namespace platform::render::detail
