@@ -210,7 +210,10 @@ struct Run {
     bool ok = false;
 };
 
-Run run_program(const std::vector<std::string>& args) {
+// Starts `args` with its standard error discarded and its standard output on `out` (the write
+// end of a pipe whose read end `out_read` the child closes), or discarded when `out` is -1;
+// 0 when it cannot be started.
+pid_t spawn(const std::vector<std::string>& args, int out = -1, int out_read = -1) {
     std::vector<char*> argv;
     for (const std::string& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -218,16 +221,28 @@ Run run_program(const std::vector<std::string>& args) {
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (out >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, out, 1);
+        posix_spawn_file_actions_addclose(&actions, out_read);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    Run run;
-    const auto start = Clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return run;
+        pid = 0;
     }
     posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+Run run_program(const std::vector<std::string>& args) {
+    Run run;
+    const auto start = Clock::now();
+    const pid_t pid = spawn(args);
+    if (pid == 0) {
+        return run;
+    }
     int status = 0;
     rusage usage{};
     while (wait4(pid, &status, WNOHANG, &usage) == 0) {
@@ -244,29 +259,17 @@ Run run_program(const std::vector<std::string>& args) {
 // (the game with --mark-first-frame, the bare program always); 0 when it never says so or
 // fails.
 double first_frame_ms(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
     int out[2];
     if (pipe(out) != 0) {
         return 0;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const auto start = Clock::now();
-    pid_t pid = 0;
-    const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = spawn(args, out[1], out[0]);
     close(out[1]);
     double ms = 0;
     std::string text;
     char buffer[4096];
-    for (ssize_t got; spawned && (got = read(out[0], buffer, sizeof buffer)) > 0;) {
+    for (ssize_t got; pid != 0 && (got = read(out[0], buffer, sizeof buffer)) > 0;) {
         text.append(buffer, static_cast<std::size_t>(got));
         if (ms == 0 && text.find("first frame shown\n") != std::string::npos) {
             ms = ms_since(start);
@@ -274,7 +277,7 @@ double first_frame_ms(const std::vector<std::string>& args) {
     }
     close(out[0]);
     int status = 0;
-    if (!spawned || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+    if (pid == 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0) {
         return 0;
     }
