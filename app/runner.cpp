@@ -298,11 +298,11 @@ int run(const Options& options) {
         if (frame == 1) {
             // From here on each large block goes back to the system once freed.
             platform::configure_allocator();
-        }
-        if (frame == 1 && options.mark_first_frame) {
-            display->finish();
-            std::printf("first frame shown\n");
-            std::fflush(stdout);
+            if (options.mark_first_frame) {
+                display->finish();
+                std::printf("first frame shown\n");
+                std::fflush(stdout);
+            }
         }
         if (last) {
             break;
