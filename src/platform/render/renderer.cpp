@@ -159,6 +159,31 @@ Vector2 to_pixels(const Vector4& clip, const ViewportRect& viewport) {
             viewport.y + (ndc.y + 1) * 0.5f * viewport.height};
 }
 
+// How the sprite shader tells whether a mask covers a pixel: the placed mask's unit square as
+// seen from the drawable's pixels, and its texture; null when it covers nothing.
+std::optional<detail::MaskPicture> mask_picture(const Vector4& bottom_left, const Vector4& right,
+                                                const Vector4& up, const ViewportRect& viewport,
+                                                const UvRect& uv, const detail::TextureView& view,
+                                                const Vector4& drawn) {
+    // A point of clip space in homogeneous drawable pixels, which the square maps to linearly.
+    const auto on_drawable = [&](const Vector4& clip) {
+        return Vector3(viewport.x * clip.w + (clip.x + clip.w) * 0.5f * viewport.width,
+                       viewport.y * clip.w + (clip.y + clip.w) * 0.5f * viewport.height, clip.w);
+    };
+    const glm::mat3 square_to_drawable(on_drawable(right), on_drawable(up),
+                                       on_drawable(bottom_left));
+    if (!(std::abs(glm::determinant(square_to_drawable)) > 0)) {
+        return std::nullopt;
+    }
+    // As emit lays out texture coordinates: rows from the top, the texture holding only part
+    // of the picture.
+    const UvRect& stored = view.stored;
+    return detail::MaskPicture{view.texture, glm::inverse(square_to_drawable), drawn,
+                               Vector4((uv.x - stored.x) / stored.width,
+                                       1.0f - (uv.y - stored.y) / stored.height,
+                                       uv.width / stored.width, -uv.height / stored.height)};
+}
+
 // A translucent layer of one colour over the whole screen is not drawn over everything again:
 // its colour is washed into each quad below it (see QuadBatcher::add) and into the clear. A
 // wash is a premultiplied colour; transparent black washes nothing.
@@ -209,8 +234,8 @@ struct Renderer::Pending {
     Vector4 right, up;
     UvRect uv;
     std::uint8_t tint[4];
-    StencilMode stencil;
-    std::uint8_t stencil_ref;
+    MaskMode mask;
+    MaskSetId masks;
     ViewportRect viewport;
     SpriteId sprite;
     Vector2 screen_px;
@@ -296,6 +321,10 @@ struct Renderer::State {
     float fill = 0;
     // The frame's quads, kept until end_frame has made the rasters they need.
     std::vector<Pending> pending;
+    // The frame's mask sets, by MaskSetId, kept the same way.
+    std::vector<std::vector<Pending>> mask_sets;
+    // Whether a set of too many masks has been logged.
+    bool told_too_many_masks = false;
     // One fence per frame queued for the GPU, oldest first.
     std::deque<GLsync> in_flight;
     bool fences = true;
@@ -311,30 +340,35 @@ struct Renderer::State {
     // The software driver makes a shader's machine code the first time it draws with it, some
     // milliseconds for each kind of draw. A scene's first frame has its pictures drawn first
     // on other threads; meanwhile an empty quad is drawn each way pictures are (a raster-like
-    // texture, blended and not).
+    // texture, tinted and not, blended and not).
     void warm_up_shaders() {
         shaders_warm = true;
         const ViewportRect whole{0, 0, display.drawable_width(), display.drawable_height()};
-        // All four corners on one point: the driver still builds the shader for the draw, and
-        // no pixel is touched.
-        const detail::Vertex corner[4] = {{-1, -1, 0, 1, 0, 0, 0, 0, 0, 0},
-                                          {-1, -1, 0, 1, 1, 0, 0, 0, 0, 0},
-                                          {-1, -1, 0, 1, 1, 1, 0, 0, 0, 0},
-                                          {-1, -1, 0, 1, 0, 1, 0, 0, 0, 0}};
         const unsigned texture = textures.raster_sample();
-        for (const bool blend : {true, false}) {
-            batcher.add(texture, blend, StencilMode::None, 0, whole, Color{0, 0, 0, 0}, corner);
+        for (const std::uint8_t tint : {255, 128}) {
+            // All four corners on one point: the driver still builds the shader for the draw,
+            // and no pixel is touched.
+            const detail::Vertex corner[4] = {{-1, -1, 0, 1, 0, 0, tint, tint, tint, tint},
+                                              {-1, -1, 0, 1, 1, 0, tint, tint, tint, tint},
+                                              {-1, -1, 0, 1, 1, 1, tint, tint, tint, tint},
+                                              {-1, -1, 0, 1, 0, 1, tint, tint, tint, tint}};
+            for (const bool blend : {true, false}) {
+                batcher.add(texture, blend, MaskMode::None, -1, whole, Color{0, 0, 0, 0}, corner);
+            }
         }
         batcher.draw();
         batcher.clear();
         glFlush();
     }
 
+    // The quad as it waits for end_frame, with its picture's raster asked for; null when it
+    // would show nothing.
+    std::optional<Pending> pend(const QuadDraw& quad);
     // Finds the quad's texture and the part of it that shows anything.
     void place(Pending& quad);
     // Cuts back each side of a quad that a cover lies across the whole of.
     static void cut_back(Pending& quad, const OnScreen& screen, const std::vector<Span>& covered);
-    // The pixels that a quad drawn opaque where its picture is (at full tint, no stencil)
+    // The pixels that a quad drawn opaque where its picture is (at full tint, uncut by masks)
     // surely covers with opaque ones.
     static Span opaque_cover(const Pending& quad, const OnScreen& screen);
     // Leaves out the quads that later opaque ones hide and cuts away the part of a quad that
@@ -485,6 +519,7 @@ void Renderer::begin_frame(const Color& clear) {
     state_->draft_next = false;
     state_->batcher.clear();
     state_->pending.clear();
+    state_->mask_sets.clear();
     state_->fill = 0;
     state_->view_projection = Matrix4(1.0f);
     state_->clear = clear;
@@ -499,8 +534,33 @@ void Renderer::set_view_projection(const Matrix4& view_projection) {
 }
 
 void Renderer::draw_quad(const QuadDraw& quad) {
+    if (std::optional<Pending> pending = state_->pend(quad)) {
+        state_->pending.push_back(*pending);
+    }
+}
+
+MaskSetId Renderer::add_masks(std::span<const QuadDraw> masks) {
+    std::vector<Pending>& set = state_->mask_sets.emplace_back();
+    for (const QuadDraw& mask : masks) {
+        if (std::optional<Pending> pending = state_->pend(mask)) {
+            set.push_back(*pending);
+        }
+    }
+    if (set.size() > static_cast<std::size_t>(kMaxMasks)) {
+        if (!state_->told_too_many_masks) {
+            state_->told_too_many_masks = true;
+            log_warning("render", "a sprite is cut by " + std::to_string(set.size()) +
+                                      " masks at once; only the first " +
+                                      std::to_string(kMaxMasks) + " count");
+        }
+        set.resize(kMaxMasks);
+    }
+    return {static_cast<int>(state_->mask_sets.size()) - 1};
+}
+
+std::optional<Renderer::Pending> Renderer::State::pend(const QuadDraw& quad) {
     // Corners of the unit quad: the bottom-left one and the quad's two edges, in clip space.
-    const Matrix4& camera = state_->view_projection;
+    const Matrix4& camera = view_projection;
     const Vector4 right = camera * quad.model[0];
     const Vector4 up = camera * quad.model[1];
     const Vector4 bottom_left = camera * quad.model[3] - right * quad.pivot.x - up * quad.pivot.y;
@@ -509,12 +569,12 @@ void Renderer::draw_quad(const QuadDraw& quad) {
 
     // What shows nothing needs no texture: an off-screen or hidden picture is not rasterised.
     if (outside_view(corners)) {
-        return;
+        return std::nullopt;
     }
     // The on-screen size picks the SVG raster size; a corner behind the camera leaves it unknown.
     Vector2 screen_px{0, 0};
     if (corners[0].w > 1e-6f && corners[1].w > 1e-6f && corners[3].w > 1e-6f) {
-        const Vector2 half_viewport(state_->viewport.width * 0.5f, state_->viewport.height * 0.5f);
+        const Vector2 half_viewport(viewport.width * 0.5f, viewport.height * 0.5f);
         auto to_screen = [&](const Vector4& clip) {
             return Vector2(clip) / clip.w * half_viewport;
         };
@@ -523,24 +583,23 @@ void Renderer::draw_quad(const QuadDraw& quad) {
         const float along = glm::length(to_screen(corners[3]) - origin);
         // A quad scaled to nothing (a pop-in's first frames) covers no pixel.
         if (!(across > 0 && along > 0)) {
-            return;
+            return std::nullopt;
         }
         screen_px = {across / std::abs(quad.uv.width), along / std::abs(quad.uv.height)};
     }
-    Pending pending{
-        {},          right,    up, quad.uv, {}, quad.stencil, quad.stencil_ref, state_->viewport,
-        quad.sprite, screen_px};
+    Pending pending{{},        right,      up,       quad.uv,     {},
+                    quad.mask, quad.masks, viewport, quad.sprite, screen_px};
     std::copy(std::begin(corners), std::end(corners), pending.corners);
     pending.tint[0] = to_byte(quad.tint.r * quad.tint.a);
     pending.tint[1] = to_byte(quad.tint.g * quad.tint.a);
     pending.tint[2] = to_byte(quad.tint.b * quad.tint.a);
     pending.tint[3] = to_byte(quad.tint.a);
-    // A fully transparent tint adds nothing, and marks no mask (masks skip clear pixels).
+    // A fully transparent tint adds nothing, and makes no mask.
     if (pending.tint[3] == 0) {
-        return;
+        return std::nullopt;
     }
-    state_->textures.prepare(quad.sprite, screen_px);
-    state_->pending.push_back(pending);
+    textures.prepare(quad.sprite, screen_px);
+    return pending;
 }
 
 void Renderer::State::place(Pending& quad) {
@@ -612,12 +671,11 @@ Color Renderer::State::leave_out_hidden() {
     std::vector<Span> covered;
     Color wash = kNoWash;
     for (auto quad = pending.rbegin(); quad != pending.rend(); ++quad) {
-        // A mask's marks matter to the quads after it whatever covers them.
-        if (!quad->drawn || quad->stencil == StencilMode::WriteMask) {
+        if (!quad->drawn) {
             continue;
         }
         quad->wash = wash;
-        const bool plain = quad->stencil == StencilMode::None;
+        const bool plain = quad->mask == MaskMode::None;
         const bool may_wash = opaque_below && plain && quad->view.flat && quad->viewport == whole;
         const bool may_cover = plain && quad->tint[3] == 255 &&
                                quad->screen_px.x * quad->screen_px.y >= min_cover_area &&
@@ -712,9 +770,8 @@ void Renderer::State::emit(const Pending& quad) {
     }
     // Opaque pictures at full tint replace what is below, so they need no blending; nor does a
     // picture whose part that shows is all opaque.
-    const bool blend =
-        !((view.opaque || quad.solid) && tint[3] == 255) || quad.stencil == StencilMode::WriteMask;
-    batcher.add(view.texture, blend, quad.stencil, quad.stencil_ref, quad.viewport, quad.wash,
+    const bool blend = !((view.opaque || quad.solid) && tint[3] == 255);
+    batcher.add(view.texture, blend, quad.mask, quad.masks.value, quad.viewport, quad.wash,
                 vertices);
 }
 
@@ -726,10 +783,24 @@ void Renderer::end_frame() {
     for (Pending& quad : state_->pending) {
         state_->place(quad);
     }
+    for (std::vector<Pending>& set : state_->mask_sets) {
+        std::vector<detail::MaskPicture> pictures;
+        for (Pending& mask : set) {
+            state_->place(mask);
+            if (!mask.drawn) {
+                continue;
+            }
+            if (auto picture =
+                    mask_picture(mask.corners[0], mask.right, mask.up, mask.viewport, mask.uv,
+                                 mask.view, Vector4(mask.s0, mask.s1, mask.t0, mask.t1))) {
+                pictures.push_back(*picture);
+            }
+        }
+        state_->batcher.add_mask_set(std::move(pictures));
+    }
     const Color clear = state_->skip_hidden ? state_->leave_out_hidden() : state_->clear;
     glViewport(0, 0, state_->display.drawable_width(), state_->display.drawable_height());
     glClearColor(clear.r, clear.g, clear.b, clear.a);
-    // The stencil is cleared by the batcher, only in frames that draw a mask.
     glClear(GL_COLOR_BUFFER_BIT);
     for (const Pending& quad : state_->pending) {
         if (quad.drawn) {

@@ -135,12 +135,17 @@ enum class TextureSampling {
     Bilinear,
 };
 
-// How a draw uses the stencil buffer, for sprite masks.
-enum class StencilMode {
-    None,        // ignores the stencil
-    WriteMask,   // invisible; marks its opaque pixels with `stencil_ref`
-    InsideMask,  // visible only where the stencil equals `stencil_ref`
-    OutsideMask, // visible only where the stencil differs from `stencil_ref`
+// How a draw is cut by a set of sprite masks.
+enum class MaskMode {
+    None,    // not cut
+    Inside,  // visible only where a mask of its set has an opaque pixel
+    Outside, // visible only where none of them has
+};
+
+// A set of masks made by Renderer::add_masks; it holds until the frame ends.
+struct MaskSetId {
+    int value = -1;
+    bool operator==(const MaskSetId&) const = default;
 };
 
 // A rectangle of a sprite in normalised coordinates, origin bottom-left.
@@ -156,8 +161,8 @@ struct QuadDraw {
     Vector2 pivot{0.5f, 0.5f}; // point of the quad at the model origin, (0,0) = bottom-left
     UvRect uv;
     Color tint;
-    StencilMode stencil = StencilMode::None;
-    std::uint8_t stencil_ref = 1;
+    MaskMode mask = MaskMode::None;
+    MaskSetId masks; // with a mask mode other than None
 };
 
 // Horizontal placement of text lines.
@@ -258,6 +263,13 @@ public:
     // Queues a quad; quads are drawn in submission order, consecutive ones batched. The
     // pictures it needs are rasterised at end_frame.
     void draw_quad(const QuadDraw& quad);
+    // The most masks one draw is cut by; a set of more keeps the first ones (logged).
+    static constexpr int kMaxMasks = 8;
+    // A set of masks for this frame's quads to be cut by: the pixels where each quad's picture,
+    // placed as it would be drawn now (view-projection and viewport), is not transparent. The
+    // masks themselves draw nothing, and their tints count only in that a clear one masks
+    // nothing.
+    MaskSetId add_masks(std::span<const QuadDraw> masks);
     // Draws everything queued since begin_frame; the frame is then readable until swap.
     void end_frame();
 

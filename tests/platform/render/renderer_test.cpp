@@ -176,23 +176,6 @@ TEST_F(SpriteDrawing, RasterImageLoadsThroughTheAssetsRoot) {
     EXPECT_EQ(pixel_at(frame, 60, 32), kBlack); // second pixel is transparent
 }
 
-TEST_F(SpriteDrawing, MaskLimitsDrawsInsideOrOutsideItsShape) {
-    const SpriteId circle = renderer_->load_sprite("circle.svg");
-    QuadDraw mask = pixel_quad(circle, 0, 0, 64, 64);
-    mask.stencil = StencilMode::WriteMask;
-    QuadDraw inside = pixel_quad({}, 0, 0, 64, 64);
-    inside.tint = {1, 0, 0, 1};
-    inside.stencil = StencilMode::InsideMask;
-    QuadDraw outside = inside;
-    outside.tint = {0, 0, 1, 1};
-    outside.stencil = StencilMode::OutsideMask;
-
-    const Image frame = draw_frame({mask, inside, outside});
-
-    EXPECT_EQ(pixel_at(frame, 32, 32), kRed);
-    EXPECT_EQ(pixel_at(frame, 2, 2), kBlue);
-}
-
 using SpriteBatching = RendererTest;
 
 TEST_F(SpriteBatching, ManySpritesOfOneTextureTakeOneDrawCall) {
@@ -353,6 +336,95 @@ public:
     ~LogCapture() { set_log_sink({}); }
     std::vector<std::string> lines;
 };
+
+using SpriteMasks = RendererTest;
+
+TEST_F(SpriteMasks, ADrawShowsInsideOrOutsideTheUnionOfItsSetsMasks) {
+    const SpriteId circle = renderer_->load_sprite("circle.svg"); // radius 16 about the middle
+    struct Case {
+        const char* name;
+        std::vector<QuadDraw> masks;
+        MaskMode mode;
+        std::vector<std::pair<int, int>> red, black; // pixels, from the top left
+    };
+    const Case cases[] = {
+        {"inside a circle",
+         {pixel_quad(circle, 0, 0, 64, 64)},
+         MaskMode::Inside,
+         {{32, 32}},
+         {{2, 2}, {32, 12}}},
+        {"outside it",
+         {pixel_quad(circle, 0, 0, 64, 64)},
+         MaskMode::Outside,
+         {{2, 2}, {32, 12}},
+         {{32, 32}}},
+        {"inside two circles side by side",
+         {pixel_quad(circle, -20, 0, 64, 64), pixel_quad(circle, 20, 0, 64, 64)},
+         MaskMode::Inside,
+         {{12, 32}, {52, 32}},
+         {{32, 32}, {12, 10}}},
+        {"inside a circle drawn narrow and tall",
+         {pixel_quad(circle, 0, -32, 32, 128)},
+         MaskMode::Inside,
+         {{16, 4}, {16, 60}},
+         {{28, 32}, {40, 32}}},
+        {"inside masks that are all off the screen",
+         {pixel_quad(circle, 200, 0, 64, 64)},
+         MaskMode::Inside,
+         {},
+         {{32, 32}, {2, 2}}},
+        {"outside them",
+         {pixel_quad(circle, 200, 0, 64, 64)},
+         MaskMode::Outside,
+         {{32, 32}, {2, 2}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renderer& renderer = begin_pixel_frame();
+        QuadDraw cut = pixel_quad({}, 0, 0, 64, 64);
+        cut.tint = {1, 0, 0, 1};
+        cut.mask = c.mode;
+        cut.masks = renderer.add_masks(c.masks);
+        renderer.draw_quad(cut);
+        renderer.end_frame();
+        const Image frame = renderer.read_pixels();
+        for (const auto& [x, y] : c.red) {
+            EXPECT_EQ(pixel_at(frame, x, y), kRed) << x << "," << y;
+        }
+        for (const auto& [x, y] : c.black) {
+            EXPECT_EQ(pixel_at(frame, x, y), kBlack) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(SpriteMasks, EachSetCutsOnlyItsOwnDrawsAndSetsOfTooManyKeepTheFirst) {
+    LogCapture log;
+    const SpriteId circle = renderer_->load_sprite("circle.svg");
+    Renderer& renderer = begin_pixel_frame();
+    // The first set shows the circle's left part; the second a ninth mask in the middle that
+    // does not count, after eight at the right edge.
+    const QuadDraw left = pixel_quad(circle, -24, 0, 64, 64);
+    std::vector<QuadDraw> right(Renderer::kMaxMasks, pixel_quad(circle, 24, 0, 64, 64));
+    right.push_back(pixel_quad(circle, 0, 0, 64, 64));
+    QuadDraw red = pixel_quad({}, 0, 0, 64, 64);
+    red.tint = {1, 0, 0, 1};
+    red.mask = MaskMode::Inside;
+    red.masks = renderer.add_masks(std::span(&left, 1));
+    QuadDraw blue = red;
+    blue.tint = {0, 0, 1, 1};
+    blue.masks = renderer.add_masks(right);
+    renderer.draw_quad(red);
+    renderer.draw_quad(blue);
+    renderer.end_frame();
+    const Image frame = renderer.read_pixels();
+
+    EXPECT_EQ(pixel_at(frame, 4, 32), kRed);
+    EXPECT_EQ(pixel_at(frame, 60, 32), kBlue);
+    EXPECT_EQ(pixel_at(frame, 32, 32), kBlack);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "a sprite is cut by 9 masks at once; only the first 8 count");
+}
 
 class FrameCost : public RendererTest {
 protected:
@@ -736,30 +808,26 @@ TEST_F(FrameCost, WhatLaterQuadsHideIsNotDrawnAndTheFrameLooksTheSame) {
         quad.tint = tint;
         return quad;
     };
-    const auto masked = [](QuadDraw quad, StencilMode stencil) {
-        quad.stencil = stencil;
-        return quad;
-    };
     const Color white{1, 1, 1, 1};
     constexpr float kScreenPx = kSize * kSize;
     struct Case {
         const char* name;
         std::vector<const char*> sprites; // loaded by both renderers, in order
         // The quads, given each renderer's sprite ids.
-        std::function<std::vector<QuadDraw>(const std::vector<SpriteId>&)> quads;
+        std::function<std::vector<QuadDraw>(Renderer&, const std::vector<SpriteId>&)> quads;
         float saved;
         ViewportRect viewport{0, 0, kSize, kSize};
     };
     const Case cases[] = {
         {"a picture wholly under an opaque square",
          {"quadrants.svg"},
-         [&](const auto& id) {
+         [&](Renderer&, const auto& id) {
              return std::vector{pixel_quad(id[0], 8, 8, 32, 32), solid(0, 0, 48, 48, white)};
          },
          32 * 32 / kScreenPx},
         {"a picture inside the opaque middle of a round one drawn after it",
          {"quadrants.svg", "circle.svg"},
-         [&](const auto& id) {
+         [&](Renderer&, const auto& id) {
              return std::vector{pixel_quad(id[0], 26, 26, 12, 12), pixel_quad(id[1], 0, 0, 64, 64)};
          },
          12 * 12 / kScreenPx},
@@ -767,13 +835,13 @@ TEST_F(FrameCost, WhatLaterQuadsHideIsNotDrawnAndTheFrameLooksTheSame) {
         // to the pixels from row 31 up.
         {"a picture covered along its whole bottom",
          {"quadrants.svg"},
-         [&](const auto& id) {
+         [&](Renderer&, const auto& id) {
              return std::vector{pixel_quad(id[0], 0, 0, 64, 64), solid(0, 0, 64, 31.5f, white)};
          },
          31 * 64 / kScreenPx},
         {"two translucent layers over the whole screen, a picture above them",
          {"circle.svg", "half_clear_square.svg", "quadrants.svg"},
-         [&](const auto& id) {
+         [&](Renderer&, const auto& id) {
              return std::vector{pixel_quad(id[0], 0, 0, 64, 64), pixel_quad(id[1], -8, -8, 80, 80),
                                 solid(0, 0, 64, 64, {1, 0, 0, 0.3f}),
                                 pixel_quad(id[2], 0, 0, 16, 16)};
@@ -781,30 +849,32 @@ TEST_F(FrameCost, WhatLaterQuadsHideIsNotDrawnAndTheFrameLooksTheSame) {
          2},
         {"an opaque fade over everything",
          {"circle.svg", "quadrants.svg"},
-         [&](const auto& id) {
+         [&](Renderer&, const auto& id) {
              return std::vector{pixel_quad(id[0], 0, 0, 64, 64), pixel_quad(id[1], 0, 0, 32, 16),
                                 solid(0, 0, 64, 64, {0.2f, 0.1f, 0.3f, 1})};
          },
          -1}, // all of it
-        {"a mask under an opaque cover still cuts the picture after the cover",
+        {"a picture cut by a mask over an opaque cover",
          {"circle.svg", "quadrants.svg"},
-         [&](const auto& id) {
-             return std::vector{masked(pixel_quad(id[0], 0, 0, 64, 64), StencilMode::WriteMask),
-                                solid(0, 0, 64, 64, white),
-                                masked(pixel_quad(id[1], 0, 0, 64, 64), StencilMode::InsideMask)};
+         [&](Renderer& renderer, const auto& id) {
+             const QuadDraw mask = pixel_quad(id[0], 0, 0, 64, 64);
+             QuadDraw cut = pixel_quad(id[1], 0, 0, 64, 64);
+             cut.mask = MaskMode::Inside;
+             cut.masks = renderer.add_masks(std::span(&mask, 1));
+             return std::vector{solid(0, 0, 64, 64, white), cut};
          },
          1},
         // Drawn without blending only where every pixel it draws is opaque.
         {"a round picture so large that only its opaque middle shows, pictures over it",
          {"quadrants.svg", "circle.svg"},
-         [&](const auto& id) {
+         [&](Renderer&, const auto& id) {
              return std::vector{pixel_quad(id[1], -64, -64, 192, 192),
                                 pixel_quad(id[0], 0, 0, 32, 32), pixel_quad(id[1], 0, 0, 64, 64)};
          },
          0},
         {"a turned picture partly under a cover is drawn whole",
          {"quadrants.svg"},
-         [&](const auto& id) {
+         [&](Renderer&, const auto& id) {
              QuadDraw turned = pixel_quad(id[0], 0, 0, 40, 40);
              turned.pivot = {0.5f, 0.5f};
              turned.model = glm::scale(glm::rotate(glm::translate(Matrix4(1), Vector3(32, 32, 0)),
@@ -816,7 +886,7 @@ TEST_F(FrameCost, WhatLaterQuadsHideIsNotDrawnAndTheFrameLooksTheSame) {
         // The bars outside the viewport keep the clear colour.
         {"a translucent layer over a letterboxed view",
          {"circle.svg"},
-         [&](const auto& id) {
+         [&](Renderer&, const auto& id) {
              return std::vector{pixel_quad(id[0], 0, 0, 64, 64),
                                 solid(0, 0, 64, 64, {0, 0, 1, 0.5f})};
          },
@@ -833,7 +903,7 @@ TEST_F(FrameCost, WhatLaterQuadsHideIsNotDrawnAndTheFrameLooksTheSame) {
             renderer.begin_frame({0, 0, 0, 1});
             renderer.set_viewport(c.viewport);
             renderer.set_view_projection(ortho_pixels(kSize, kSize));
-            for (const QuadDraw& quad : c.quads(ids)) {
+            for (const QuadDraw& quad : c.quads(renderer, ids)) {
                 renderer.draw_quad(quad);
             }
             renderer.end_frame();

@@ -27,29 +27,73 @@ void main() {
 )";
 
 // Textures and tint are premultiplied; the wash (premultiplied) moves the colour towards its own
-// as far as its alpha says, in proportion to how much the pixel covers. A mask draw discards
-// its (nearly) transparent pixels so that only the visible shape marks the stencil. Compiled
-// three ways, plain, with the wash and for masks: the software driver pays for every
-// instruction at every pixel, and a shader that can discard keeps it off its fast path for
-// plain textured rectangles.
+// as far as its alpha says, in proportion to how much the pixel covers. A draw cut by masks
+// shows inside (or outside) the union of their visible pixels: each mask is tested where the
+// pixel lands on its picture. Compiled four ways, untinted, tinted, washed and cut by masks: the
+// software driver pays for every instruction at every pixel, and only the untinted shader can
+// take its fast path for plain textured rectangles. That path gets tinted pictures wrong (their
+// colours dimmed and alpha lost), so the tinted shaders have a discard, which keeps them off it.
 constexpr const char* kFragmentShader = R"(
 in vec2 frag_uv;
 in vec4 frag_tint;
 uniform sampler2D sprite;
 uniform vec4 wash;
 out vec4 color;
+#ifdef MASKS
+uniform sampler2D masks[MASKS];
+uniform int mask_count;
+uniform bool inside;
+uniform mat3 to_square[MASKS];
+uniform vec4 drawn[MASKS];
+uniform vec4 to_uv[MASKS];
+
+bool covers(sampler2D picture, int i) {
+    vec3 p = to_square[i] * vec3(gl_FragCoord.xy, 1.0);
+    if (p.z <= 0.0) {
+        return false;
+    }
+    vec2 st = p.xy / p.z;
+    vec4 part = drawn[i];
+    if (st.x < part.x || st.x > part.y || st.y < part.z || st.y > part.w) {
+        return false;
+    }
+    return textureLod(picture, to_uv[i].xy + st * to_uv[i].zw, 0.0).a > 0.01;
+}
+#endif
 void main() {
+#ifdef TINT
+    if (frag_tint.a <= 0.0) {
+        discard;
+    }
     color = texture(sprite, frag_uv) * frag_tint;
+#else
+    color = texture(sprite, frag_uv);
+#endif
 #ifdef WASH
     color.rgb = color.rgb * (1.0 - wash.a) + wash.rgb * color.a;
 #endif
-#ifdef MASK
-    if (color.a <= 0.01) {
+#ifdef MASKS
+    bool covered = false;
+    TEST_MASKS
+    if (covered != inside) {
         discard;
     }
 #endif
 }
 )";
+
+// The masked shader's test of each mask in turn: samplers in an array may only be picked by a
+// constant index.
+std::string mask_defines() {
+    std::string text = "#define TINT\n#define WASH\n#define MASKS " +
+                       std::to_string(Renderer::kMaxMasks) + "\n#define TEST_MASKS";
+    for (int i = 0; i < Renderer::kMaxMasks; ++i) {
+        const std::string n = std::to_string(i);
+        text += " if (!covered && " + n + " < mask_count) { covered = covers(masks[" + n + "], " +
+                n + "); }";
+    }
+    return text + "\n";
+}
 
 GLuint compile(GLenum kind, const std::string& text) {
     const GLuint shader = glCreateShader(kind);
@@ -71,9 +115,10 @@ GLuint compile(GLenum kind, const std::string& text) {
 } // namespace
 
 bool QuadBatcher::Program::build(Variant variant) {
-    const char* defines = variant == Variant::Washed ? "#define WASH\n"
-                          : variant == Variant::Mask ? "#define MASK\n"
-                                                     : "";
+    const std::string defines = variant == Variant::Tinted   ? "#define TINT\n"
+                                : variant == Variant::Washed ? "#define TINT\n#define WASH\n"
+                                : variant == Variant::Masked ? mask_defines()
+                                                             : "";
     const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
     const GLuint fragment =
         compile(GL_FRAGMENT_SHADER, std::string("#version 330 core\n") + defines + kFragmentShader);
@@ -98,13 +143,28 @@ bool QuadBatcher::Program::build(Variant variant) {
     }
     glUseProgram(id);
     glUniform1i(glGetUniformLocation(id, "sprite"), 0);
-    wash = variant == Variant::Washed ? glGetUniformLocation(id, "wash") : -1;
+    wash = variant == Variant::Washed || variant == Variant::Masked
+               ? glGetUniformLocation(id, "wash")
+               : -1;
+    if (variant == Variant::Masked) {
+        // The masks' textures take the units after the sprite's.
+        std::vector<GLint> units;
+        for (int i = 0; i < Renderer::kMaxMasks; ++i) {
+            units.push_back(1 + i);
+        }
+        glUniform1iv(glGetUniformLocation(id, "masks"), Renderer::kMaxMasks, units.data());
+        mask_count = glGetUniformLocation(id, "mask_count");
+        inside = glGetUniformLocation(id, "inside");
+        to_square = glGetUniformLocation(id, "to_square");
+        drawn = glGetUniformLocation(id, "drawn");
+        to_uv = glGetUniformLocation(id, "to_uv");
+    }
     return true;
 }
 
 bool QuadBatcher::init() {
-    if (!plain_.build(Variant::Plain) || !washed_.build(Variant::Washed) ||
-        !mask_.build(Variant::Mask)) {
+    if (!untinted_.build(Variant::Untinted) || !tinted_.build(Variant::Tinted) ||
+        !washed_.build(Variant::Washed) || !masked_.build(Variant::Masked)) {
         return false;
     }
 
@@ -131,52 +191,70 @@ QuadBatcher::~QuadBatcher() {
     glDeleteBuffers(1, &vertex_buffer_);
     glDeleteBuffers(1, &index_buffer_);
     glDeleteVertexArrays(1, &vertex_array_);
-    glDeleteProgram(plain_.id);
+    glDeleteProgram(untinted_.id);
+    glDeleteProgram(tinted_.id);
     glDeleteProgram(washed_.id);
-    glDeleteProgram(mask_.id);
+    glDeleteProgram(masked_.id);
 }
 
 void QuadBatcher::clear() {
     vertices_.clear();
     batches_.clear();
+    mask_sets_.clear();
 }
 
-void QuadBatcher::add(unsigned texture, bool blend, StencilMode stencil, std::uint8_t stencil_ref,
+void QuadBatcher::add(unsigned texture, bool blend, MaskMode mask, int mask_set,
                       const ViewportRect& viewport, const Color& wash, const Vertex (&corners)[4]) {
+    // No mask (or a set that is not there) shows nothing inside it and everything outside it.
+    if (mask != MaskMode::None &&
+        (mask_set < 0 || mask_set >= static_cast<int>(mask_sets_.size()) ||
+         mask_sets_[static_cast<std::size_t>(mask_set)].empty())) {
+        if (mask == MaskMode::Inside) {
+            return;
+        }
+        mask = MaskMode::None;
+    }
+    if (mask == MaskMode::None) {
+        mask_set = -1;
+    }
+    const bool tinted = std::any_of(std::begin(corners), std::end(corners), [](const Vertex& v) {
+        return v.r != 255 || v.g != 255 || v.b != 255 || v.a != 255;
+    });
     const int quad = quad_count();
     vertices_.insert(vertices_.end(), std::begin(corners), std::end(corners));
     if (!batches_.empty()) {
         Batch& last = batches_.back();
-        if (last.texture == texture && last.blend == blend && last.stencil == stencil &&
-            last.viewport == viewport && last.wash == wash &&
-            (stencil == StencilMode::None || last.stencil_ref == stencil_ref)) {
+        if (last.texture == texture && last.blend == blend && last.mask == mask &&
+            last.mask_set == mask_set && last.viewport == viewport && last.wash == wash) {
+            last.tinted = last.tinted || tinted;
             ++last.quads;
             return;
         }
     }
-    batches_.push_back({texture, blend, stencil, stencil_ref, viewport, wash, quad, 1});
+    batches_.push_back({texture, blend, tinted, mask, mask_set, viewport, wash, quad, 1});
 }
 
-void QuadBatcher::apply_stencil(StencilMode stencil, std::uint8_t ref) {
-    switch (stencil) {
-    case StencilMode::None:
-        glDisable(GL_STENCIL_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        break;
-    case StencilMode::WriteMask:
-        glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GL_ALWAYS, ref, 0xFF);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        break;
-    case StencilMode::InsideMask:
-    case StencilMode::OutsideMask:
-        glEnable(GL_STENCIL_TEST);
-        glStencilFunc(stencil == StencilMode::InsideMask ? GL_EQUAL : GL_NOTEQUAL, ref, 0xFF);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        break;
+void QuadBatcher::add_mask_set(std::vector<MaskPicture> masks) {
+    mask_sets_.push_back(std::move(masks));
+}
+
+void QuadBatcher::use_masks(const std::vector<MaskPicture>& masks, bool inside) {
+    std::vector<float> to_square, drawn, to_uv;
+    for (std::size_t i = 0; i < masks.size(); ++i) {
+        const MaskPicture& mask = masks[i];
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE1 + i));
+        glBindTexture(GL_TEXTURE_2D, mask.texture);
+        to_square.insert(to_square.end(), &mask.to_square[0][0], &mask.to_square[0][0] + 9);
+        drawn.insert(drawn.end(), &mask.drawn[0], &mask.drawn[0] + 4);
+        to_uv.insert(to_uv.end(), &mask.to_uv[0], &mask.to_uv[0] + 4);
     }
+    glActiveTexture(GL_TEXTURE0);
+    const auto count = static_cast<GLsizei>(masks.size());
+    glUniform1i(masked_.mask_count, count);
+    glUniform1i(masked_.inside, inside ? 1 : 0);
+    glUniformMatrix3fv(masked_.to_square, count, GL_FALSE, to_square.data());
+    glUniform4fv(masked_.drawn, count, drawn.data());
+    glUniform4fv(masked_.to_uv, count, to_uv.data());
 }
 
 int QuadBatcher::draw() {
@@ -209,13 +287,10 @@ int QuadBatcher::draw() {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_STENCIL_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glActiveTexture(GL_TEXTURE0);
     // What the previous batch set; the first batch sets everything.
     const Batch* previous = nullptr;
     const Program* current = nullptr;
-    bool stencil_cleared = false;
     for (const Batch& batch : batches_) {
         if (!previous || previous->viewport != batch.viewport) {
             glViewport(batch.viewport.x, batch.viewport.y, batch.viewport.width,
@@ -224,30 +299,24 @@ int QuadBatcher::draw() {
         if (!previous || previous->blend != batch.blend) {
             (batch.blend ? glEnable : glDisable)(GL_BLEND);
         }
-        if (batch.stencil != StencilMode::None && !stencil_cleared) {
-            glStencilMask(0xFF);
-            glClearStencil(0);
-            glClear(GL_STENCIL_BUFFER_BIT);
-            stencil_cleared = true;
-        }
-        const StencilMode was = previous ? previous->stencil : StencilMode::None;
-        if (was != batch.stencil ||
-            (batch.stencil != StencilMode::None && previous->stencil_ref != batch.stencil_ref)) {
-            apply_stencil(batch.stencil, batch.stencil_ref);
-        }
-        // A mask's colour is not drawn, so it needs no wash.
-        const bool masks = batch.stencil == StencilMode::WriteMask;
-        const bool washes = !masks && batch.wash != Color{0, 0, 0, 0};
-        const Program& program = masks ? mask_ : washes ? washed_ : plain_;
-        if (current != &program) {
-            // A program keeps its own uniforms: the one switched to gets this batch's.
+        const bool masked = batch.mask != MaskMode::None;
+        const Program& program = masked                            ? masked_
+                                 : batch.wash != Color{0, 0, 0, 0} ? washed_
+                                 : batch.tinted                    ? tinted_
+                                                                   : untinted_;
+        // A program keeps its own uniforms: the one switched to gets this batch's.
+        const bool switched = current != &program;
+        if (switched) {
             glUseProgram(program.id);
-            if (washes) {
-                glUniform4f(program.wash, batch.wash.r, batch.wash.g, batch.wash.b, batch.wash.a);
-            }
             current = &program;
-        } else if (washes && previous->wash != batch.wash) {
+        }
+        if (program.wash >= 0 && (switched || previous->wash != batch.wash)) {
             glUniform4f(program.wash, batch.wash.r, batch.wash.g, batch.wash.b, batch.wash.a);
+        }
+        if (masked &&
+            (switched || previous->mask != batch.mask || previous->mask_set != batch.mask_set)) {
+            use_masks(mask_sets_[static_cast<std::size_t>(batch.mask_set)],
+                      batch.mask == MaskMode::Inside);
         }
         if (!previous || previous->texture != batch.texture) {
             glBindTexture(GL_TEXTURE_2D, batch.texture);
@@ -257,8 +326,6 @@ int QuadBatcher::draw() {
                        reinterpret_cast<void*>(static_cast<std::size_t>(batch.first_quad) * 6 *
                                                sizeof(GLuint)));
     }
-    glDisable(GL_STENCIL_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindVertexArray(0);
     return static_cast<int>(batches_.size());
 }

@@ -1,7 +1,6 @@
 // Collects a frame's quads in submission order and draws runs of quads that share texture,
-// blending, stencil use, viewport and wash with one GL draw call each, from one streamed vertex
-// buffer. GL state is set only where it changes, and the stencil is cleared only in frames
-// that use it.
+// blending, masks, viewport and wash with one GL draw call each, from one streamed vertex
+// buffer. GL state is set only where it changes.
 #pragma once
 
 #include "platform/render/renderer.h"
@@ -19,6 +18,17 @@ struct Vertex {
     std::uint8_t r, g, b, a; // premultiplied tint
 };
 
+// A mask as the sprite shader tests a pixel against it: `to_square` takes the pixel's drawable
+// coordinates (x, y, 1) to homogeneous coordinates on the mask's unit square, of which the
+// texture holds the part `drawn` (s0, s1, t0, t1); `to_uv` maps the square to texture
+// coordinates (u at s = 0, v at t = 0, du/ds, dv/dt).
+struct MaskPicture {
+    unsigned texture;
+    glm::mat3 to_square;
+    Vector4 drawn;
+    Vector4 to_uv;
+};
+
 class QuadBatcher {
 public:
     // Compiles the shader and makes the buffers; false (logged) when GL refuses.
@@ -30,8 +40,12 @@ public:
     // Queues one quad of four corners (bottom-left, bottom-right, top-right, top-left). The
     // wash is a premultiplied colour laid over the quad's own as a translucent layer of it drawn
     // over everything below would lay it; transparent for none.
-    void add(unsigned texture, bool blend, StencilMode stencil, std::uint8_t stencil_ref,
+    // A quad cut by masks names a set made by add_mask_set.
+    void add(unsigned texture, bool blend, MaskMode mask, int mask_set,
              const ViewportRect& viewport, const Color& wash, const Vertex (&corners)[4]);
+    // A set of masks (at most Renderer::kMaxMasks) for quads to be cut by; sets are numbered
+    // from 0 in the order they are added, and forgotten with the quads.
+    void add_mask_set(std::vector<MaskPicture> masks);
     // Draws the queued quads; returns the number of GL draw calls.
     int draw();
     int quad_count() const { return static_cast<int>(vertices_.size() / 4); }
@@ -40,27 +54,36 @@ private:
     struct Batch {
         unsigned texture;
         bool blend;
-        StencilMode stencil;
-        std::uint8_t stencil_ref;
+        bool tinted; // a quad's tint is not opaque white
+        MaskMode mask;
+        int mask_set;
         ViewportRect viewport;
         Color wash;
         int first_quad;
         int quads;
     };
 
-    // The sprite shader with or without the wash, or for marking a mask, and where its wash is.
-    enum class Variant { Plain, Washed, Mask };
+    // The sprite shader untinted, tinted, tinted and washed, or cut by masks (tinted and
+    // washed), and where its uniforms are.
+    enum class Variant { Untinted, Tinted, Washed, Masked };
     struct Program {
         unsigned id = 0;
         int wash = -1;
+        int mask_count = -1;
+        int inside = -1;
+        int to_square = -1;
+        int drawn = -1;
+        int to_uv = -1;
         bool build(Variant variant);
     };
 
-    void apply_stencil(StencilMode stencil, std::uint8_t ref);
+    // Binds a set's mask textures and sets the masked program's uniforms for it.
+    void use_masks(const std::vector<MaskPicture>& masks, bool inside);
 
-    Program plain_;
+    Program untinted_;
+    Program tinted_;
     Program washed_;
-    Program mask_;
+    Program masked_;
     unsigned vertex_array_ = 0;
     unsigned vertex_buffer_ = 0;
     unsigned index_buffer_ = 0;
@@ -68,6 +91,7 @@ private:
     std::ptrdiff_t vertex_capacity_bytes_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    std::vector<std::vector<MaskPicture>> mask_sets_;
 };
 
 } // namespace platform::render::detail

@@ -242,27 +242,18 @@ std::vector<std::size_t> SceneRenderer::masks_over(const Item& item) const {
     return found;
 }
 
-std::uint8_t SceneRenderer::mark_masks(const std::vector<std::size_t>& masks) {
+render::MaskSetId SceneRenderer::mark_masks(const std::vector<std::size_t>& masks) {
     if (masks == marked_) {
-        return marked_ref_;
+        return {marked_set_};
     }
-    if (next_ref_ > 255) {
-        render::QuadDraw clear;
-        clear.stencil = render::StencilMode::WriteMask;
-        clear.stencil_ref = 0;
-        draw_over_viewport(clear);
-        next_ref_ = 1;
-    }
-    marked_ = masks;
-    marked_ref_ = static_cast<std::uint8_t>(next_ref_++);
+    std::vector<render::QuadDraw> quads;
     for (std::size_t i : masks) {
         const SpriteMask& m = *masks_[i].mask;
-        render::QuadDraw quad = picture_quad(m.sprite, m.pixelsPerUnit, m.pivot, m.transform());
-        quad.stencil = render::StencilMode::WriteMask;
-        quad.stencil_ref = marked_ref_;
-        renderer_.draw_quad(quad);
+        quads.push_back(picture_quad(m.sprite, m.pixelsPerUnit, m.pivot, m.transform()));
     }
-    return marked_ref_;
+    marked_ = masks;
+    marked_set_ = renderer_.add_masks(quads).value;
+    return {marked_set_};
 }
 
 void SceneRenderer::draw_sprite(const Item& item) {
@@ -281,9 +272,8 @@ void SceneRenderer::draw_sprite(const Item& item) {
             return; // nothing to show through
         }
         if (!over.empty()) {
-            quad.stencil =
-                inside ? render::StencilMode::InsideMask : render::StencilMode::OutsideMask;
-            quad.stencil_ref = mark_masks(over);
+            quad.mask = inside ? render::MaskMode::Inside : render::MaskMode::Outside;
+            quad.masks = mark_masks(over);
         }
     }
     renderer_.draw_quad(quad);
@@ -313,7 +303,6 @@ void SceneRenderer::render() {
     // background colour so that they read as part of the picture.
     renderer_.begin_frame(cameras.empty() ? Color{0, 0, 0, 1} : cameras.front()->backgroundColor);
     sprites_drawn_ = 0;
-    next_ref_ = 1;
     for (Camera* camera : cameras) {
         camera_ = camera;
         const Camera::PixelRect r = camera->pixel_rect();

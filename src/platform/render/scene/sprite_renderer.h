@@ -16,6 +16,7 @@ class Renderer;
 class Display;
 struct SpriteId;
 struct QuadDraw;
+struct MaskSetId;
 } // namespace render
 class ParticleSystem;
 class Camera;
@@ -73,10 +74,9 @@ public:
 // Draws a world: every camera's sprites and particle systems, sorted by layer, order, group and
 // distance, then the UI canvases on top. Plugged into the frame as its render step.
 //
-// Masks (see sprite_mask.h) go to the stencil just before the first sprite they cut: each set
-// of masks over a sprite is marked with a value of its own, new within the frame, so a camera
-// never sees an earlier camera's marks and one group's masks never cut another group's sprites.
-// When the 255 values run out, the camera's viewport stencil is cleared and they start again.
+// Masks (see sprite_mask.h) are handed to the renderer as a set for each run of sprites they
+// cut, placed by the camera that draws them, so one group's masks never cut another group's
+// sprites and a camera never uses another camera's.
 class SceneRenderer : public FrameHooks {
 public:
     SceneRenderer(World& world, render::Renderer& renderer);
@@ -98,7 +98,7 @@ private:
     void draw_particles(const ParticleSystem& particles, const Quaternion& facing);
     void draw_sprite(const Item& item);
     std::vector<std::size_t> masks_over(const Item& item) const;
-    std::uint8_t mark_masks(const std::vector<std::size_t>& masks);
+    render::MaskSetId mark_masks(const std::vector<std::size_t>& masks);
     void draw_over_viewport(render::QuadDraw quad);
     World& world_;
     render::Renderer& renderer_;
@@ -109,10 +109,9 @@ private:
     int sprites_drawn_ = 0;
     // The camera being drawn.
     const Camera* camera_ = nullptr;
-    // The masks whose marks the stencil holds for the current camera, and their value.
+    // The masks of the current camera's last set, and the set's number.
     std::vector<std::size_t> marked_;
-    std::uint8_t marked_ref_ = 0;
-    int next_ref_ = 1;
+    int marked_set_ = -1;
 };
 
 } // namespace platform

@@ -170,11 +170,11 @@ TEST_F(SpriteMaskTest, EachCameraMarksItsOwnView) {
     EXPECT_EQ(pixel_at(frame, 32, 32), kBlackPx) << "the first camera's marks are gone";
 }
 
-TEST_F(SpriteMaskTest, MarksStartAfreshWhenTheStencilValuesRunOut) {
+TEST_F(SpriteMaskTest, HundredsOfGroupsInOneFrameEachCutOnlyTheirOwnSprites) {
     Object& first = group(0, -3);
     mask(&first, 0, 16);
     picture(&first, kBlue, SpriteMaskInteraction::VisibleInsideMask);
-    // 254 more groups off screen use up the stencil's other values.
+    // 254 more groups off screen, each with a mask set of its own.
     for (int i = 1; i < 255; ++i) {
         Object& hidden = group(i, 100);
         mask(&hidden, 0, 16);
@@ -184,7 +184,7 @@ TEST_F(SpriteMaskTest, MarksStartAfreshWhenTheStencilValuesRunOut) {
     mask(&last, 0, 16);
     picture(&last, kRed, SpriteMaskInteraction::VisibleInsideMask);
     const render::Image frame = draw();
-    EXPECT_EQ(pixel_at(frame, 15, 32), kBluePx) << "the first group's marks were cleared";
+    EXPECT_EQ(pixel_at(frame, 15, 32), kBluePx);
     EXPECT_EQ(pixel_at(frame, 49, 32), kRedPx);
     EXPECT_EQ(pixel_at(frame, 32, 32), kBlackPx);
 }
