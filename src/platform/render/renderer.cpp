@@ -39,31 +39,37 @@ std::uint8_t to_byte(float value) {
 // Without the limit the driver queues frames, and their memory, without bound.
 constexpr std::size_t kFramesInFlight = 2;
 
-// The area of a convex polygon in normalised device coordinates that lies on screen.
-float area_on_screen(std::vector<Vector2> polygon) {
+// The area of a quad (convex, corners in normalised device coordinates) that lies on screen.
+// Cut by the four sides of the [-1, 1] square it has at most eight corners; they are kept in
+// place, since every quad of every frame is measured.
+float area_on_screen(const std::array<Vector2, 4>& corners) {
+    std::array<Vector2, 8> polygon, kept;
+    std::copy(corners.begin(), corners.end(), polygon.begin());
+    std::size_t size = corners.size();
     // Clipped against each side of the [-1, 1] square in turn.
     for (int axis = 0; axis < 2; ++axis) {
         for (float side : {-1.0f, 1.0f}) {
-            std::vector<Vector2> kept;
-            for (std::size_t i = 0; i < polygon.size(); ++i) {
+            std::size_t count = 0;
+            for (std::size_t i = 0; i < size; ++i) {
                 const Vector2 a = polygon[i];
-                const Vector2 b = polygon[(i + 1) % polygon.size()];
+                const Vector2 b = polygon[(i + 1) % size];
                 const float da = side * (side - a[axis]);
                 const float db = side * (side - b[axis]);
                 if (da >= 0) {
-                    kept.push_back(a);
+                    kept[count++] = a;
                 }
                 if ((da >= 0) != (db >= 0)) {
-                    kept.push_back(a + (b - a) * (da / (da - db)));
+                    kept[count++] = a + (b - a) * (da / (da - db));
                 }
             }
-            polygon = std::move(kept);
+            polygon = kept;
+            size = count;
         }
     }
     float twice_area = 0;
-    for (std::size_t i = 0; i < polygon.size(); ++i) {
+    for (std::size_t i = 0; i < size; ++i) {
         const Vector2 a = polygon[i];
-        const Vector2 b = polygon[(i + 1) % polygon.size()];
+        const Vector2 b = polygon[(i + 1) % size];
         twice_area += a.x * b.y - b.x * a.y;
     }
     return std::abs(twice_area) * 0.5f;
@@ -361,9 +367,9 @@ struct Renderer::State {
         glFlush();
     }
 
-    // The quad as it waits for end_frame, with its picture's raster asked for; null when it
-    // would show nothing.
-    std::optional<Pending> pend(const QuadDraw& quad);
+    // Adds the quad as it waits for end_frame to `into`, with its picture's raster asked for,
+    // unless it would show nothing.
+    void pend(const QuadDraw& quad, std::vector<Pending>& into);
     // Finds the quad's texture and the part of it that shows anything.
     void place(Pending& quad);
     // Cuts back each side of a quad that a cover lies across the whole of.
@@ -534,17 +540,13 @@ void Renderer::set_view_projection(const Matrix4& view_projection) {
 }
 
 void Renderer::draw_quad(const QuadDraw& quad) {
-    if (std::optional<Pending> pending = state_->pend(quad)) {
-        state_->pending.push_back(*pending);
-    }
+    state_->pend(quad, state_->pending);
 }
 
 MaskSetId Renderer::add_masks(std::span<const QuadDraw> masks) {
     std::vector<Pending>& set = state_->mask_sets.emplace_back();
     for (const QuadDraw& mask : masks) {
-        if (std::optional<Pending> pending = state_->pend(mask)) {
-            set.push_back(*pending);
-        }
+        state_->pend(mask, set);
     }
     if (set.size() > static_cast<std::size_t>(kMaxMasks)) {
         if (!state_->told_too_many_masks) {
@@ -558,7 +560,7 @@ MaskSetId Renderer::add_masks(std::span<const QuadDraw> masks) {
     return {static_cast<int>(state_->mask_sets.size()) - 1};
 }
 
-std::optional<Renderer::Pending> Renderer::State::pend(const QuadDraw& quad) {
+void Renderer::State::pend(const QuadDraw& quad, std::vector<Pending>& into) {
     // Corners of the unit quad: the bottom-left one and the quad's two edges, in clip space.
     const Matrix4& camera = view_projection;
     const Vector4 right = camera * quad.model[0];
@@ -569,7 +571,7 @@ std::optional<Renderer::Pending> Renderer::State::pend(const QuadDraw& quad) {
 
     // What shows nothing needs no texture: an off-screen or hidden picture is not rasterised.
     if (outside_view(corners)) {
-        return std::nullopt;
+        return;
     }
     // The on-screen size picks the SVG raster size; a corner behind the camera leaves it unknown.
     Vector2 screen_px{0, 0};
@@ -583,23 +585,29 @@ std::optional<Renderer::Pending> Renderer::State::pend(const QuadDraw& quad) {
         const float along = glm::length(to_screen(corners[3]) - origin);
         // A quad scaled to nothing (a pop-in's first frames) covers no pixel.
         if (!(across > 0 && along > 0)) {
-            return std::nullopt;
+            return;
         }
         screen_px = {across / std::abs(quad.uv.width), along / std::abs(quad.uv.height)};
     }
-    Pending pending{{},        right,      up,       quad.uv,     {},
-                    quad.mask, quad.masks, viewport, quad.sprite, screen_px};
-    std::copy(std::begin(corners), std::end(corners), pending.corners);
-    pending.tint[0] = to_byte(quad.tint.r * quad.tint.a);
-    pending.tint[1] = to_byte(quad.tint.g * quad.tint.a);
-    pending.tint[2] = to_byte(quad.tint.b * quad.tint.a);
-    pending.tint[3] = to_byte(quad.tint.a);
     // A fully transparent tint adds nothing, and makes no mask.
-    if (pending.tint[3] == 0) {
-        return std::nullopt;
+    const std::uint8_t alpha = to_byte(quad.tint.a);
+    if (alpha == 0) {
+        return;
     }
+    Pending& pending = into.emplace_back(
+        Pending{{},
+                right,
+                up,
+                quad.uv,
+                {to_byte(quad.tint.r * quad.tint.a), to_byte(quad.tint.g * quad.tint.a),
+                 to_byte(quad.tint.b * quad.tint.a), alpha},
+                quad.mask,
+                quad.masks,
+                viewport,
+                quad.sprite,
+                screen_px});
+    std::copy(std::begin(corners), std::end(corners), pending.corners);
     textures.prepare(quad.sprite, screen_px);
-    return pending;
 }
 
 void Renderer::State::place(Pending& quad) {
@@ -741,15 +749,14 @@ void Renderer::State::emit(const Pending& quad) {
     const std::array<Vector4, 4> trimmed = quad.drawn_corners();
     if (std::all_of(trimmed.begin(), trimmed.end(),
                     [](const Vector4& corner) { return corner.w > kMinW; })) {
-        std::vector<Vector2> ndc;
-        for (const Vector4& corner : trimmed) {
-            ndc.emplace_back(Vector2(corner) / corner.w);
+        std::array<Vector2, 4> ndc;
+        for (std::size_t i = 0; i < ndc.size(); ++i) {
+            ndc[i] = Vector2(trimmed[i]) / trimmed[i].w;
         }
         const float screen_area = static_cast<float>(display.drawable_width()) *
                                   static_cast<float>(display.drawable_height());
         if (screen_area > 0) {
-            fill += area_on_screen(std::move(ndc)) * 0.25f *
-                    static_cast<float>(quad.viewport.width) *
+            fill += area_on_screen(ndc) * 0.25f * static_cast<float>(quad.viewport.width) *
                     static_cast<float>(quad.viewport.height) / screen_area;
         }
     }

@@ -196,24 +196,26 @@ std::optional<std::uint32_t> uniform_pixel(const std::vector<std::uint32_t>& pix
 } // namespace
 
 int size_bucket(float needed_px) {
+    // The steps from kMinBucket to kMaxBucket, made once: every quad of every frame asks.
+    static const std::vector<int> steps = [] {
+        std::vector<int> sizes;
+        for (int step = 0; sizes.empty() || sizes.back() < kMaxBucket; ++step) {
+            sizes.push_back(std::min(
+                static_cast<int>(std::ceil(
+                    kMinBucket * std::exp2(static_cast<double>(step) / kStepsPerDoubling))),
+                kMaxBucket));
+        }
+        return sizes;
+    }();
     // Sizes a hair above a step come from rounding in the projection; letting them into the
     // next step would flip a steady sprite between two textures and split its batches.
     needed_px -= kBucketTolerancePx;
     if (!(needed_px > kMinBucket)) {
         return kMinBucket;
     }
-    if (needed_px >= kMaxBucket) {
-        return kMaxBucket;
-    }
-    const auto step_size = [](int step) {
-        return static_cast<int>(
-            std::ceil(kMinBucket * std::exp2(static_cast<double>(step) / kStepsPerDoubling)));
-    };
-    int step = static_cast<int>(std::log2(needed_px / kMinBucket) * kStepsPerDoubling);
-    while (step_size(step) < needed_px) {
-        ++step;
-    }
-    return std::min(step_size(step), kMaxBucket);
+    const auto step = std::lower_bound(steps.begin(), steps.end(), needed_px,
+                                       [](int size, float needed) { return size < needed; });
+    return step == steps.end() ? kMaxBucket : *step;
 }
 
 namespace {
