@@ -426,6 +426,17 @@ TEST_F(SpriteMasks, EachSetCutsOnlyItsOwnDrawsAndSetsOfTooManyKeepTheFirst) {
     EXPECT_EQ(log.lines[0], "a sprite is cut by 9 masks at once; only the first 8 count");
 }
 
+TEST_F(SpriteMasks, ASetThatIsNotThereMasksNothing) {
+    for (const MaskMode mode : {MaskMode::Inside, MaskMode::Outside}) {
+        QuadDraw quad = pixel_quad({}, 0, 0, 64, 64);
+        quad.tint = {1, 0, 0, 1};
+        quad.mask = mode;
+        quad.masks = {mode == MaskMode::Inside ? 7 : -1}; // none made in this frame
+        const Image frame = draw_frame({quad});
+        EXPECT_EQ(pixel_at(frame, 32, 32), mode == MaskMode::Inside ? kBlack : kRed);
+    }
+}
+
 class FrameCost : public RendererTest {
 protected:
     // A renderer of its own over the fixtures, with a picture cache of `cache_bytes`.
