@@ -345,22 +345,21 @@ struct Renderer::State {
 
     // The software driver makes a shader's machine code the first time it draws with it, some
     // milliseconds for each kind of draw. A scene's first frame has its pictures drawn first
-    // on other threads; meanwhile an empty quad is drawn each way pictures are (a raster-like
-    // texture, tinted and not, blended and not).
+    // on other threads; meanwhile the other sprite shaders are compiled, and an empty quad is
+    // drawn each way most pictures are (a raster-like texture, untinted, blended and not).
     void warm_up_shaders() {
         shaders_warm = true;
+        batcher.build_other_programs();
         const ViewportRect whole{0, 0, display.drawable_width(), display.drawable_height()};
         const unsigned texture = textures.raster_sample();
-        for (const std::uint8_t tint : {255, 128}) {
-            // All four corners on one point: the driver still builds the shader for the draw,
-            // and no pixel is touched.
-            const detail::Vertex corner[4] = {{-1, -1, 0, 1, 0, 0, tint, tint, tint, tint},
-                                              {-1, -1, 0, 1, 1, 0, tint, tint, tint, tint},
-                                              {-1, -1, 0, 1, 1, 1, tint, tint, tint, tint},
-                                              {-1, -1, 0, 1, 0, 1, tint, tint, tint, tint}};
-            for (const bool blend : {true, false}) {
-                batcher.add(texture, blend, MaskMode::None, -1, whole, Color{0, 0, 0, 0}, corner);
-            }
+        // All four corners on one point: the driver still builds the shader for the draw, and
+        // no pixel is touched.
+        const detail::Vertex corner[4] = {{-1, -1, 0, 1, 0, 0, 255, 255, 255, 255},
+                                          {-1, -1, 0, 1, 1, 0, 255, 255, 255, 255},
+                                          {-1, -1, 0, 1, 1, 1, 255, 255, 255, 255},
+                                          {-1, -1, 0, 1, 0, 1, 255, 255, 255, 255}};
+        for (const bool blend : {true, false}) {
+            batcher.add(texture, blend, MaskMode::None, -1, whole, Color{0, 0, 0, 0}, corner);
         }
         batcher.draw();
         batcher.clear();

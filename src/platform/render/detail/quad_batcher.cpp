@@ -139,6 +139,8 @@ bool QuadBatcher::Program::build(Variant variant) {
         char message[1024] = {};
         glGetProgramInfoLog(id, sizeof message, nullptr, message);
         log_error(kModule, std::string("sprite shader does not link: ") + message);
+        glDeleteProgram(id);
+        id = 0;
         return false;
     }
     glUseProgram(id);
@@ -163,8 +165,7 @@ bool QuadBatcher::Program::build(Variant variant) {
 }
 
 bool QuadBatcher::init() {
-    if (!untinted_.build(Variant::Untinted) || !tinted_.build(Variant::Tinted) ||
-        !washed_.build(Variant::Washed) || !masked_.build(Variant::Masked)) {
+    if (!untinted_.build(Variant::Untinted)) {
         return false;
     }
 
@@ -195,6 +196,17 @@ QuadBatcher::~QuadBatcher() {
     glDeleteProgram(tinted_.id);
     glDeleteProgram(washed_.id);
     glDeleteProgram(masked_.id);
+}
+
+void QuadBatcher::build_other_programs() {
+    if (other_programs_tried_) {
+        return;
+    }
+    other_programs_tried_ = true;
+    // A shader that does not build is logged by build(); its batches are left out.
+    tinted_.build(Variant::Tinted);
+    washed_.build(Variant::Washed);
+    masked_.build(Variant::Masked);
 }
 
 void QuadBatcher::clear() {
@@ -261,6 +273,7 @@ int QuadBatcher::draw() {
     if (batches_.empty()) {
         return 0;
     }
+    build_other_programs();
     glBindVertexArray(vertex_array_);
     glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
     // Orphaning a store of the same size each frame lets the driver recycle memory instead of
@@ -292,6 +305,14 @@ int QuadBatcher::draw() {
     const Batch* previous = nullptr;
     const Program* current = nullptr;
     for (const Batch& batch : batches_) {
+        const bool masked = batch.mask != MaskMode::None;
+        const Program& program = masked                            ? masked_
+                                 : batch.wash != Color{0, 0, 0, 0} ? washed_
+                                 : batch.tinted                    ? tinted_
+                                                                   : untinted_;
+        if (program.id == 0) {
+            continue;
+        }
         if (!previous || previous->viewport != batch.viewport) {
             glViewport(batch.viewport.x, batch.viewport.y, batch.viewport.width,
                        batch.viewport.height);
@@ -299,11 +320,6 @@ int QuadBatcher::draw() {
         if (!previous || previous->blend != batch.blend) {
             (batch.blend ? glEnable : glDisable)(GL_BLEND);
         }
-        const bool masked = batch.mask != MaskMode::None;
-        const Program& program = masked                            ? masked_
-                                 : batch.wash != Color{0, 0, 0, 0} ? washed_
-                                 : batch.tinted                    ? tinted_
-                                                                   : untinted_;
         // A program keeps its own uniforms: the one switched to gets this batch's.
         const bool switched = current != &program;
         if (switched) {

@@ -31,8 +31,12 @@ struct MaskPicture {
 
 class QuadBatcher {
 public:
-    // Compiles the shader and makes the buffers; false (logged) when GL refuses.
+    // Compiles the untinted shader and makes the buffers; false (logged) when GL refuses.
     bool init();
+    // Compiles the tinted, washed and masked shaders, once: a program's first frame has them
+    // built while its pictures are drawn, and draw() builds them otherwise. One that does not
+    // build is logged, and what would be drawn with it is left out.
+    void build_other_programs();
     ~QuadBatcher();
 
     // Forgets the queued quads.
@@ -92,6 +96,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::vector<std::vector<MaskPicture>> mask_sets_;
+    bool other_programs_tried_ = false;
 };
 
 } // namespace platform::render::detail
