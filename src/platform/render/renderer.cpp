@@ -346,11 +346,18 @@ struct Renderer::State {
     // The software driver makes a shader's machine code the first time it draws with it, some
     // milliseconds for each kind of draw. A scene's first frame has its pictures drawn first
     // on other threads; meanwhile the other sprite shaders are compiled, and an empty quad is
-    // drawn each way most pictures are (a raster-like texture, untinted, blended and not).
+    // drawn each way most of the frame's pictures will be (a raster-like texture, blended and
+    // not). A first frame usually fades in: a translucent layer over the whole screen, which
+    // the pictures below take as a wash; otherwise most are untinted.
     void warm_up_shaders() {
         shaders_warm = true;
         batcher.build_other_programs();
         const ViewportRect whole{0, 0, display.drawable_width(), display.drawable_height()};
+        const bool fades = std::any_of(pending.begin(), pending.end(), [&](const Pending& quad) {
+            return quad.tint[3] < 255 && quad.screen_px.x >= static_cast<float>(whole.width) &&
+                   quad.screen_px.y >= static_cast<float>(whole.height);
+        });
+        const Color wash = fades ? Color{0, 0, 0, 0.5f} : kNoWash;
         const unsigned texture = textures.raster_sample();
         // All four corners on one point: the driver still builds the shader for the draw, and
         // no pixel is touched.
@@ -359,7 +366,7 @@ struct Renderer::State {
                                           {-1, -1, 0, 1, 1, 1, 255, 255, 255, 255},
                                           {-1, -1, 0, 1, 0, 1, 255, 255, 255, 255}};
         for (const bool blend : {true, false}) {
-            batcher.add(texture, blend, MaskMode::None, -1, whole, Color{0, 0, 0, 0}, corner);
+            batcher.add(texture, blend, MaskMode::None, -1, whole, wash, corner);
         }
         batcher.draw();
         batcher.clear();
