@@ -327,6 +327,12 @@ struct Renderer::State {
     float fill = 0;
     // The frame's quads, kept until end_frame has made the rasters they need.
     std::vector<Pending> pending;
+    // The picture and size last asked for by pend and by place, and what place found: runs of
+    // one picture at one size (particles, a field of sprites) are looked up once. Forgotten
+    // when the frame begins and once its rasters are made.
+    std::optional<std::pair<SpriteId, Vector2>> last_prepared;
+    std::optional<std::pair<SpriteId, Vector2>> last_placed;
+    detail::TextureView last_placed_view;
     // The frame's mask sets, by MaskSetId, kept the same way.
     std::vector<std::vector<Pending>> mask_sets;
     // Whether a set of too many masks has been logged.
@@ -532,6 +538,7 @@ void Renderer::begin_frame(const Color& clear) {
     state_->batcher.clear();
     state_->pending.clear();
     state_->mask_sets.clear();
+    state_->last_prepared.reset();
     state_->fill = 0;
     state_->view_projection = Matrix4(1.0f);
     state_->clear = clear;
@@ -613,11 +620,19 @@ void Renderer::State::pend(const QuadDraw& quad, std::vector<Pending>& into) {
                 quad.sprite,
                 screen_px});
     std::copy(std::begin(corners), std::end(corners), pending.corners);
-    textures.prepare(quad.sprite, screen_px);
+    if (const std::pair picture(quad.sprite, screen_px); last_prepared != picture) {
+        last_prepared = picture;
+        textures.prepare(quad.sprite, screen_px);
+    }
 }
 
 void Renderer::State::place(Pending& quad) {
-    quad.view = textures.texture_for(quad.sprite, quad.screen_px);
+    const std::pair picture(quad.sprite, quad.screen_px);
+    if (last_placed != picture) {
+        last_placed = picture;
+        last_placed_view = textures.texture_for(quad.sprite, quad.screen_px);
+    }
+    quad.view = last_placed_view;
     // Only the part of the texture that shows anything is drawn: transparent margins of a
     // picture would cost the same fill as its visible pixels.
     const UvRect& content = quad.view.content;
@@ -793,6 +808,7 @@ void Renderer::end_frame() {
     // they were submitted. The first time, the sprite shaders are drawn with once meanwhile.
     state_->textures.rasterise_prepared(
         state_->shaders_warm ? std::function<void()>{} : [this] { state_->warm_up_shaders(); });
+    state_->last_placed.reset();
     for (Pending& quad : state_->pending) {
         state_->place(quad);
     }
