@@ -165,6 +165,14 @@ Vector2 to_pixels(const Vector4& clip, const ViewportRect& viewport) {
             viewport.y + (ndc.y + 1) * 0.5f * viewport.height};
 }
 
+// Where a quad's unit square lands on its texture, as (u at s = 0, v at t = 0, du/ds, dv/dt):
+// texture rows run from the image's top, uv from its bottom, and the texture may hold only part
+// of the picture.
+Vector4 square_to_uv(const UvRect& uv, const UvRect& stored) {
+    return {(uv.x - stored.x) / stored.width, 1.0f - (uv.y - stored.y) / stored.height,
+            uv.width / stored.width, -uv.height / stored.height};
+}
+
 // How the sprite shader tells whether a mask covers a pixel: the placed mask's unit square as
 // seen from the drawable's pixels, and its texture; null when it covers nothing.
 std::optional<detail::MaskPicture> mask_picture(const Vector4& bottom_left, const Vector4& right,
@@ -181,13 +189,8 @@ std::optional<detail::MaskPicture> mask_picture(const Vector4& bottom_left, cons
     if (!(std::abs(glm::determinant(square_to_drawable)) > 0)) {
         return std::nullopt;
     }
-    // As emit lays out texture coordinates: rows from the top, the texture holding only part
-    // of the picture.
-    const UvRect& stored = view.stored;
     return detail::MaskPicture{view.texture, glm::inverse(square_to_drawable), drawn,
-                               Vector4((uv.x - stored.x) / stored.width,
-                                       1.0f - (uv.y - stored.y) / stored.height,
-                                       uv.width / stored.width, -uv.height / stored.height)};
+                               square_to_uv(uv, view.stored)};
 }
 
 // A translucent layer of one colour over the whole screen is not drawn over everything again:
@@ -782,13 +785,11 @@ void Renderer::State::emit(const Pending& quad) {
         }
     }
 
-    // Texture rows run from the image's top, uv from its bottom; the texture may hold only
-    // part of the picture.
-    const UvRect& stored = view.stored;
-    const float u0 = (quad.uv.x + quad.uv.width * s0 - stored.x) / stored.width;
-    const float u1 = (quad.uv.x + quad.uv.width * s1 - stored.x) / stored.width;
-    const float v0 = 1.0f - (quad.uv.y + quad.uv.height * t0 - stored.y) / stored.height;
-    const float v1 = 1.0f - (quad.uv.y + quad.uv.height * t1 - stored.y) / stored.height;
+    const Vector4 to_uv = square_to_uv(quad.uv, view.stored);
+    const float u0 = to_uv.x + to_uv.z * s0;
+    const float u1 = to_uv.x + to_uv.z * s1;
+    const float v0 = to_uv.y + to_uv.w * t0;
+    const float v1 = to_uv.y + to_uv.w * t1;
     const float uvs[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     const std::uint8_t(&tint)[4] = quad.tint;
     detail::Vertex vertices[4];
