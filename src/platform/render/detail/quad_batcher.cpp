@@ -145,9 +145,8 @@ bool QuadBatcher::Program::build(Variant variant) {
     }
     glUseProgram(id);
     glUniform1i(glGetUniformLocation(id, "sprite"), 0);
-    wash = variant == Variant::Washed || variant == Variant::Masked
-               ? glGetUniformLocation(id, "wash")
-               : -1;
+    // -1 in the shaders that do not use it.
+    wash = glGetUniformLocation(id, "wash");
     if (variant == Variant::Masked) {
         // The masks' textures take the units after the sprite's.
         std::vector<GLint> units;
