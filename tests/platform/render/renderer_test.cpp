@@ -858,6 +858,16 @@ TEST_F(FrameCost, WhatLaterQuadsHideIsNotDrawnAndTheFrameLooksTheSame) {
                                 pixel_quad(id[2], 0, 0, 16, 16)};
          },
          2},
+        // Untinted and tinted pictures take different shaders under a wash.
+        {"a translucent layer over a tinted picture and an untinted one",
+         {"circle.svg", "quadrants.svg"},
+         [&](Renderer&, const auto& id) {
+             QuadDraw tinted = pixel_quad(id[1], 8, 8, 40, 40);
+             tinted.tint = {0.9f, 0.5f, 0.2f, 0.7f};
+             return std::vector{pixel_quad(id[0], 0, 0, 64, 64), tinted,
+                                solid(0, 0, 64, 64, {0.1f, 0.05f, 0.2f, 0.5f})};
+         },
+         1},
         {"an opaque fade over everything",
          {"circle.svg", "quadrants.svg"},
          [&](Renderer&, const auto& id) {

@@ -29,10 +29,12 @@ void main() {
 // Textures and tint are premultiplied; the wash (premultiplied) moves the colour towards its own
 // as far as its alpha says, in proportion to how much the pixel covers. A draw cut by masks
 // shows inside (or outside) the union of their visible pixels: each mask is tested where the
-// pixel lands on its picture. Compiled four ways, untinted, tinted, washed and cut by masks: the
-// software driver pays for every instruction at every pixel, and only the untinted shader can
-// take its fast path for plain textured rectangles. That path gets tinted pictures wrong (their
-// colours dimmed and alpha lost), so the tinted shaders have a discard, which keeps them off it.
+// pixel lands on its picture. Compiled five ways, untinted, tinted, washed, tinted and washed, and
+// cut by masks: the software driver pays for every instruction and every interpolated input at
+// every pixel (a stage darkened under a hint is all washed pictures), and only the untinted
+// shader can take its fast path for plain textured rectangles. That path gets tinted pictures
+// wrong (their colours dimmed and alpha lost), so the tinted shaders have a discard, which keeps
+// them off it.
 constexpr const char* kFragmentShader = R"(
 in vec2 frag_uv;
 in vec4 frag_tint;
@@ -115,10 +117,11 @@ GLuint compile(GLenum kind, const std::string& text) {
 } // namespace
 
 bool QuadBatcher::Program::build(Variant variant) {
-    const std::string defines = variant == Variant::Tinted   ? "#define TINT\n"
-                                : variant == Variant::Washed ? "#define TINT\n#define WASH\n"
-                                : variant == Variant::Masked ? mask_defines()
-                                                             : "";
+    const std::string defines = variant == Variant::Tinted         ? "#define TINT\n"
+                                : variant == Variant::Washed       ? "#define WASH\n"
+                                : variant == Variant::TintedWashed ? "#define TINT\n#define WASH\n"
+                                : variant == Variant::Masked       ? mask_defines()
+                                                                   : "";
     const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
     const GLuint fragment =
         compile(GL_FRAGMENT_SHADER, std::string("#version 330 core\n") + defines + kFragmentShader);
@@ -194,6 +197,7 @@ QuadBatcher::~QuadBatcher() {
     glDeleteProgram(untinted_.id);
     glDeleteProgram(tinted_.id);
     glDeleteProgram(washed_.id);
+    glDeleteProgram(tinted_washed_.id);
     glDeleteProgram(masked_.id);
 }
 
@@ -205,6 +209,7 @@ void QuadBatcher::build_other_programs() {
     // A shader that does not build is logged by build(); its batches are left out.
     tinted_.build(Variant::Tinted);
     washed_.build(Variant::Washed);
+    tinted_washed_.build(Variant::TintedWashed);
     masked_.build(Variant::Masked);
 }
 
@@ -305,10 +310,11 @@ int QuadBatcher::draw() {
     const Program* current = nullptr;
     for (const Batch& batch : batches_) {
         const bool masked = batch.mask != MaskMode::None;
-        const Program& program = masked                            ? masked_
-                                 : batch.wash != Color{0, 0, 0, 0} ? washed_
-                                 : batch.tinted                    ? tinted_
-                                                                   : untinted_;
+        const bool washed = batch.wash != Color{0, 0, 0, 0};
+        const Program& program = masked         ? masked_
+                                 : washed       ? (batch.tinted ? tinted_washed_ : washed_)
+                                 : batch.tinted ? tinted_
+                                                : untinted_;
         if (program.id == 0) {
             continue;
         }

@@ -67,9 +67,9 @@ private:
         int quads;
     };
 
-    // The sprite shader untinted, tinted, tinted and washed, or cut by masks (tinted and
-    // washed), and where its uniforms are.
-    enum class Variant { Untinted, Tinted, Washed, Masked };
+    // The sprite shader untinted, tinted, washed, tinted and washed, or cut by masks (tinted
+    // and washed), and where its uniforms are.
+    enum class Variant { Untinted, Tinted, Washed, TintedWashed, Masked };
     struct Program {
         unsigned id = 0;
         int wash = -1;
@@ -87,6 +87,7 @@ private:
     Program untinted_;
     Program tinted_;
     Program washed_;
+    Program tinted_washed_;
     Program masked_;
     unsigned vertex_array_ = 0;
     unsigned vertex_buffer_ = 0;
