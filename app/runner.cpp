@@ -34,6 +34,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <optional>
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -152,11 +154,27 @@ int run(const Options& options) {
     if (!display) {
         return 1;
     }
+    World world({assets, scenes});
+    // Making the renderer keeps one core busy for some milliseconds compiling its first shader;
+    // the first scene is read from its files meanwhile, and nothing else touches the world
+    // until it is. (Read while the window opens, it slows the loading of the GL driver and
+    // saves less.)
+    auto first_scene = std::async(std::launch::async, [&]() -> std::optional<World::SceneObjects> {
+        try {
+            return world.read_scene(scene_index);
+        } catch (const DataError& e) {
+            log_error("app", e.what());
+            return std::nullopt;
+        }
+    });
     auto renderer = render::Renderer::create(*display, {assets});
     if (!renderer) {
         return 1;
     }
-    World world({assets, scenes});
+    std::optional<World::SceneObjects> first_objects = first_scene.get();
+    if (!first_objects) {
+        return 2;
+    }
     // A desktop window has no notch; the setting makes one up to see and test the layout.
     ScreenShape shape(parse_safe_insets(settings().get<std::string>("screen.safeArea", "")));
     shape.apply(world.screen(), display->drawable_width(), display->drawable_height());
@@ -180,7 +198,7 @@ int run(const Options& options) {
     SceneRenderer scene_renderer(world, *renderer);
     world.add_hooks(scene_renderer);
     try {
-        world.open_scene(scene_index);
+        world.open_scene(scene_index, std::move(*first_objects));
     } catch (const DataError& e) {
         log_error("app", e.what());
         return 2;

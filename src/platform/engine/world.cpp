@@ -544,10 +544,25 @@ std::string World::scene_name() const {
 }
 
 void World::open_scene(int index) {
+    open_scene(index, read_scene(index));
+}
+
+void World::check_scene_index(int index) const {
     if (index < 0 || index >= static_cast<int>(config_.scenes.size())) {
         throw DataError("unknown scene number " + std::to_string(index));
     }
-    replace_scene(index);
+}
+
+World::SceneObjects World::read_scene(int index) {
+    check_scene_index(index);
+    const std::string& name = config_.scenes[index];
+    return detail::read_object_file(*this, config_.assets / "scenes" / (name + ".json"),
+                                    "scenes/" + name + ".json");
+}
+
+void World::open_scene(int index, SceneObjects objects) {
+    check_scene_index(index);
+    replace_scene(index, std::move(objects));
 }
 
 std::shared_ptr<const SceneLoad> World::load_scene_async(int index) {
@@ -562,10 +577,7 @@ std::shared_ptr<const SceneLoad> World::load_scene_async(int index) {
     return load;
 }
 
-void World::replace_scene(int index) {
-    const std::string name = config_.scenes[index];
-    auto objects = detail::read_object_file(*this, config_.assets / "scenes" / (name + ".json"),
-                                            "scenes/" + name + ".json");
+void World::replace_scene(int index, SceneObjects objects) {
     std::vector<std::shared_ptr<Object>> old;
     for (auto& root : roots_) {
         if (!root->kept_across_loads_) {
@@ -597,7 +609,7 @@ void World::finish_scene_load() {
     pending_loads_.clear();
     for (auto& load : loads) {
         try {
-            replace_scene(load->index_);
+            replace_scene(load->index_, read_scene(load->index_));
             load->succeeded_ = true;
         } catch (const DataError& e) {
             log_error("engine", e.what());

@@ -149,8 +149,16 @@ public:
     }
 
     // ---- Scenes ----
+    // A scene's objects as read from its file, not yet in the world.
+    using SceneObjects = std::vector<std::shared_ptr<Object>>;
     // Opens scene `index` now (start-up and tests); throws DataError for a bad file.
     void open_scene(int index);
+    // Reads scene `index` for open_scene without touching the open one; throws DataError for a
+    // bad file. It may run on another thread while nothing else uses the world: start-up reads
+    // its first scene while the window and the GL driver start.
+    SceneObjects read_scene(int index);
+    // Opens scene `index` from what read_scene made of it.
+    void open_scene(int index, SceneObjects objects);
     // Starts an asynchronous load; it replaces the open scene at the end of this frame.
     std::shared_ptr<const SceneLoad> load_scene_async(int index);
     // The build index of the open scene, -1 before any.
@@ -200,7 +208,9 @@ private:
     void resume(TaskEntry& entry);
     void flush_destroyed();
     void finish_scene_load();
-    void replace_scene(int index);
+    // Throws DataError unless `index` names a scene.
+    void check_scene_index(int index) const;
+    void replace_scene(int index, SceneObjects objects);
     void awake_tree(Object& object);
     void disable_tree(Object& object, bool stop_routines);
     void destroy_now(Object& object);

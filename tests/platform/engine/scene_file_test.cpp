@@ -3,6 +3,7 @@
 #include "platform/engine/world.h"
 #include "test_world.h"
 
+#include <future>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -54,6 +55,19 @@ TEST_F(SceneFileTest, ReferencesResolveToObjectsComponentsAndTransforms) {
     ASSERT_EQ(cook->points.size(), 2u);
     EXPECT_EQ(cook->points[0]->object().name, "Shelf");
     EXPECT_FALSE(cook->points[1]) << "null is an empty reference";
+}
+
+TEST_F(SceneFileTest, ASceneReadOnAnotherThreadLeavesTheOpenOneUntilItIsOpened) {
+    const Object* open_cook = world->find_object("Cook");
+    World::SceneObjects objects =
+        std::async(std::launch::async, [&] { return world->read_scene(0); }).get();
+    EXPECT_EQ(world->find_object("Cook"), open_cook) << "reading leaves the open scene";
+    ASSERT_FALSE(objects.empty());
+    world->open_scene(0, std::move(objects));
+    EXPECT_NE(world->find_object("Cook"), open_cook);
+    TestProbe* cook = probe_at(*world, "Cook");
+    ASSERT_NE(cook, nullptr);
+    EXPECT_EQ(cook->peer.get(), probe_at(*world, "RightBowl"));
 }
 
 TEST_F(SceneFileTest, ReferenceIntoATemplateInstanceFindsItsChild) {
