@@ -197,6 +197,7 @@ int run(const Options& options) {
     }
     SceneRenderer scene_renderer(world, *renderer);
     world.add_hooks(scene_renderer);
+    scene_renderer.preload(*first_objects);
     try {
         world.open_scene(scene_index, std::move(*first_objects));
     } catch (const DataError& e) {

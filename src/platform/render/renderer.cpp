@@ -476,6 +476,10 @@ void Renderer::load_sprites(const std::vector<std::filesystem::path>& paths) {
     state_->textures.load_sprites(paths);
 }
 
+void Renderer::preload_sprites(const std::vector<std::filesystem::path>& paths) {
+    state_->textures.preload_sprites(paths);
+}
+
 SpriteId Renderer::load_image(const std::filesystem::path& path) {
     return state_->textures.load_image(path);
 }

@@ -231,6 +231,9 @@ public:
     // Loads several SVG sprites at once on their own threads, for a scene's first frame; each
     // path's load_sprite then answers at once.
     void load_sprites(const std::vector<std::filesystem::path>& paths);
+    // Starts loading several SVG sprites on other threads while the caller goes on (a scene
+    // about to open); the next load takes them in.
+    void preload_sprites(const std::vector<std::filesystem::path>& paths);
     // A PNG or JPEG image, with the same path rules and placeholder as load_sprite.
     SpriteId load_image(const std::filesystem::path& path);
     // A texture holding a copy of the pixels (a captured frame, a downloaded picture). A

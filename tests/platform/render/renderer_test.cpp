@@ -755,19 +755,23 @@ TEST_F(FrameCost, ADraftedFrameDrawsFromHalfSizedRastersAndTheNextOneSharp) {
 
 // A scene's first frame loads its pictures together on several threads: each draws as it would
 // loaded on its own, a flat one stays one texel, and each bad file logs its one error.
-TEST_F(FrameCost, PicturesLoadedTogetherDrawAsPicturesLoadedOneByOne) {
+TEST_F(FrameCost, PicturesLoadedTogetherOrPreloadedDrawAsPicturesLoadedOneByOne) {
     const std::vector<std::filesystem::path> files = {"circle.svg",          "white_square.svg",
                                                       "no_such_sprite.svg",  "broken.svg",
                                                       "two_tone_square.svg", "circle.svg"};
-    Image frames[2];
-    std::size_t errors[2];
-    for (const bool together : {false, true}) {
-        SCOPED_TRACE(together ? "together" : "one by one");
+    enum Way { OneByOne, Together, Preloaded };
+    const char* names[] = {"one by one", "together", "preloaded"};
+    Image frames[3];
+    std::size_t errors[3];
+    for (const Way way : {OneByOne, Together, Preloaded}) {
+        SCOPED_TRACE(names[way]);
         auto renderer = renderer_with_cache(64 << 20);
         ASSERT_NE(renderer, nullptr);
         ErrorCapture capture;
-        if (together) {
+        if (way == Together) {
             renderer->load_sprites(files);
+        } else if (way == Preloaded) {
+            renderer->preload_sprites(files);
         }
         std::vector<SpriteId> ids;
         for (const auto& file : files) {
@@ -781,12 +785,24 @@ TEST_F(FrameCost, PicturesLoadedTogetherDrawAsPicturesLoadedOneByOne) {
         draw_with(*renderer, {pixel_quad(ids[0], 0, 0, 16, 16), pixel_quad(ids[1], 16, 0, 16, 16),
                               pixel_quad(ids[2], 32, 0, 16, 16), pixel_quad(ids[3], 48, 0, 16, 16),
                               pixel_quad(ids[4], 0, 16, 48, 48)});
-        frames[together] = renderer->read_pixels();
-        errors[together] = capture.errors.size();
+        frames[way] = renderer->read_pixels();
+        errors[way] = capture.errors.size();
     }
-    EXPECT_EQ(errors[1], 2u);
-    EXPECT_EQ(errors[0], errors[1]);
-    EXPECT_TRUE(frames[0].rgba == frames[1].rgba);
+    EXPECT_EQ(errors[Together], 2u);
+    for (const Way way : {Together, Preloaded}) {
+        EXPECT_EQ(errors[way], errors[OneByOne]) << names[way];
+        EXPECT_TRUE(frames[way].rgba == frames[OneByOne].rgba) << names[way];
+    }
+}
+
+TEST_F(FrameCost, PicturesPreloadedAndNeverAskedForGoUnlogged) {
+    ErrorCapture capture;
+    {
+        auto renderer = renderer_with_cache(64 << 20);
+        ASSERT_NE(renderer, nullptr);
+        renderer->preload_sprites({"circle.svg", "no_such_sprite.svg", "broken.svg"});
+    }
+    EXPECT_TRUE(capture.errors.empty());
 }
 
 TEST_F(FrameCost, ARasterKeepsOnlyThePartOfThePictureThatShows) {

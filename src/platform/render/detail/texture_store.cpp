@@ -353,6 +353,14 @@ Coverage measure_coverage(const std::uint8_t* pixels, int width, int height, int
     return coverage;
 }
 
+struct TextureStore::ReadSvg {
+    std::string origin;
+    RsvgHandle* svg = nullptr; // owned; null when the file could not be read or parsed
+    std::string error;         // why not
+    Vector2 size_px{0, 0};
+    std::optional<Drawing> probe;
+};
+
 TextureStore::TextureStore(std::filesystem::path assets_root, std::size_t raster_cache_bytes)
     : assets_root_(std::move(assets_root)), raster_cache_bytes_(raster_cache_bytes) {
     const PremultipliedPixels white{1, 1, {255, 255, 255, 255}};
@@ -361,6 +369,14 @@ TextureStore::TextureStore(std::filesystem::path assets_root, std::size_t raster
 }
 
 TextureStore::~TextureStore() {
+    // Pictures still being preloaded were never asked for: they go unlogged.
+    if (preloading_.valid()) {
+        for (ReadSvg& svg : preloading_.get()) {
+            if (svg.svg != nullptr) {
+                g_object_unref(svg.svg);
+            }
+        }
+    }
     for (Entry& entry : entries_) {
         if (entry.svg != nullptr) {
             g_object_unref(entry.svg);
@@ -407,14 +423,6 @@ SpriteId TextureStore::placeholder(const std::string& origin, const std::string&
     return add(std::move(entry));
 }
 
-struct TextureStore::ReadSvg {
-    std::string origin;
-    RsvgHandle* svg = nullptr; // owned; null when the file could not be read or parsed
-    std::string error;         // why not
-    Vector2 size_px{0, 0};
-    std::optional<Drawing> probe;
-};
-
 TextureStore::ReadSvg TextureStore::read_svg(const std::string& origin, bool probe) {
     ReadSvg svg{origin};
     // Read by us, so that a folder or a FIFO in its place is refused rather than waited on.
@@ -460,6 +468,7 @@ SpriteId TextureStore::add_svg(ReadSvg read) {
 }
 
 SpriteId TextureStore::load_sprite(const std::filesystem::path& path) {
+    take_preloaded();
     const std::string origin = resolve(path).lexically_normal().string();
     if (const auto found = by_path_.find("svg:" + origin); found != by_path_.end()) {
         return found->second;
@@ -467,7 +476,8 @@ SpriteId TextureStore::load_sprite(const std::filesystem::path& path) {
     return add_svg(read_svg(origin, false));
 }
 
-void TextureStore::load_sprites(const std::vector<std::filesystem::path>& paths) {
+std::vector<std::string>
+TextureStore::new_origins(const std::vector<std::filesystem::path>& paths) const {
     std::vector<std::string> origins;
     for (const auto& path : paths) {
         std::string origin = resolve(path).lexically_normal().string();
@@ -476,20 +486,50 @@ void TextureStore::load_sprites(const std::vector<std::filesystem::path>& paths)
             origins.push_back(std::move(origin));
         }
     }
+    return origins;
+}
+
+std::vector<TextureStore::ReadSvg>
+TextureStore::read_svgs(const std::vector<std::string>& origins) {
     std::vector<ReadSvg> read(origins.size());
     std::atomic<std::size_t> next{0};
-    {
-        std::vector<std::jthread> pool;
-        for (std::size_t i = 0; i < std::min<std::size_t>(origins.size(), kRasterThreads); ++i) {
-            pool.emplace_back([&] {
-                for (std::size_t k; (k = next++) < origins.size();) {
-                    read[k] = read_svg(origins[k], true);
-                }
-            });
-        }
+    std::vector<std::jthread> pool;
+    for (std::size_t i = 0; i < std::min<std::size_t>(origins.size(), kRasterThreads); ++i) {
+        pool.emplace_back([&] {
+            for (std::size_t k; (k = next++) < origins.size();) {
+                read[k] = read_svg(origins[k], true);
+            }
+        });
     }
+    pool.clear();
+    return read;
+}
+
+void TextureStore::load_sprites(const std::vector<std::filesystem::path>& paths) {
+    take_preloaded();
     // In the order asked, as loading them one by one would number them.
-    for (ReadSvg& svg : read) {
+    for (ReadSvg& svg : read_svgs(new_origins(paths))) {
+        add_svg(std::move(svg));
+    }
+}
+
+void TextureStore::preload_sprites(const std::vector<std::filesystem::path>& paths) {
+    take_preloaded();
+    preloading_ = std::async(std::launch::async,
+                             [origins = new_origins(paths)] { return read_svgs(origins); });
+}
+
+void TextureStore::take_preloaded() {
+    if (!preloading_.valid()) {
+        return;
+    }
+    for (ReadSvg& svg : preloading_.get()) {
+        if (by_path_.contains("svg:" + svg.origin)) {
+            if (svg.svg != nullptr) {
+                g_object_unref(svg.svg);
+            }
+            continue;
+        }
         add_svg(std::move(svg));
     }
 }

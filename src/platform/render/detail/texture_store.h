@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -78,6 +79,9 @@ public:
     // each also drawn small to see whether it is one flat colour, as load_sprite and the first
     // raster would one after the other; load_sprite then finds them.
     void load_sprites(const std::vector<std::filesystem::path>& paths);
+    // Starts loading the SVG pictures of `paths` as load_sprites does, on other threads while
+    // the caller goes on; the next call that loads an SVG picture first takes them in.
+    void preload_sprites(const std::vector<std::filesystem::path>& paths);
     SpriteId load_image(const std::filesystem::path& path);
     // A pixel texture; a non-empty `name` also finds it through load_image(name) until released.
     SpriteId create_texture(const PremultipliedPixels& pixels, const std::string& name = {},
@@ -158,6 +162,13 @@ private:
     // An SVG file read and parsed, made on any thread, and (when asked) its small drawing.
     struct ReadSvg;
     static ReadSvg read_svg(const std::string& origin, bool probe);
+    // The files of `paths` that are neither loaded yet nor named twice.
+    std::vector<std::string> new_origins(const std::vector<std::filesystem::path>& paths) const;
+    // Reads (and probes) the SVGs at `origins`, several at once.
+    static std::vector<ReadSvg> read_svgs(const std::vector<std::string>& origins);
+    // Adds what preload_sprites read, once it is read; a picture loaded meanwhile keeps the
+    // id it has.
+    void take_preloaded();
     // The picture's id: its entry, or the placeholder when it could not be read.
     SpriteId add_svg(ReadSvg read);
     // Draws the SVG small once to find out whether it is one flat colour: a plain rectangle
@@ -178,6 +189,7 @@ private:
     std::vector<Entry> entries_;                        // index = id - 1
     std::unordered_map<std::string, SpriteId> by_path_; // "svg:" or "image:" + path
     std::vector<std::pair<std::size_t, int>> wanted_;   // entry index and size to rasterise
+    std::future<std::vector<ReadSvg>> preloading_;
     unsigned white_ = 0;
     unsigned checker_ = 0;
     unsigned raster_sample_ = 0;

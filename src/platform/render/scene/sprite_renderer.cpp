@@ -161,6 +161,33 @@ void SceneRenderer::collect(const Object& object, std::vector<SortKey>& chain,
     }
 }
 
+void SceneRenderer::preload(const World::SceneObjects& objects) {
+    std::vector<std::filesystem::path> paths;
+    // As collect finds them: in active objects, on enabled sprites and masks.
+    const auto visit = [&](const auto& self, const Object& object) -> void {
+        if (!object.active_self()) {
+            return;
+        }
+        for (const auto* s : object.get_components<SpriteRenderer>()) {
+            if (s->enabled() && !s->sprite.empty()) {
+                paths.emplace_back(s->sprite);
+            }
+        }
+        for (const auto* m : object.get_components<SpriteMask>()) {
+            if (m->enabled() && !m->sprite.empty()) {
+                paths.emplace_back(m->sprite);
+            }
+        }
+        for (const auto& child : object.children()) {
+            self(self, *child);
+        }
+    };
+    for (const auto& root : objects) {
+        visit(visit, *root);
+    }
+    renderer_.preload_sprites(paths);
+}
+
 void SceneRenderer::load_new_sprites() {
     std::vector<std::filesystem::path> paths;
     const auto wanted = [&](const std::string& path) {

@@ -82,6 +82,9 @@ public:
     SceneRenderer(World& world, render::Renderer& renderer);
     ~SceneRenderer() override;
     void render() override;
+    // Starts loading, on other threads, the pictures that a scene read and about to be opened
+    // shows at first: its first frame then finds them loaded.
+    void preload(const World::SceneObjects& objects);
     // Sprites drawn in the last frame (for benchmarks and tests).
     int sprites_drawn() const { return sprites_drawn_; }
 
