@@ -164,26 +164,18 @@ void SceneRenderer::collect(const Object& object, std::vector<SortKey>& chain,
 void SceneRenderer::preload(const World::SceneObjects& objects) {
     std::vector<std::filesystem::path> paths;
     // As collect finds them: in active objects, on enabled sprites and masks.
-    const auto visit = [&](const auto& self, const Object& object) -> void {
-        if (!object.active_self()) {
-            return;
-        }
-        for (const auto* s : object.get_components<SpriteRenderer>()) {
-            if (s->enabled() && !s->sprite.empty()) {
-                paths.emplace_back(s->sprite);
-            }
-        }
-        for (const auto* m : object.get_components<SpriteMask>()) {
-            if (m->enabled() && !m->sprite.empty()) {
-                paths.emplace_back(m->sprite);
-            }
-        }
-        for (const auto& child : object.children()) {
-            self(self, *child);
+    const auto wanted = [&](const auto* picture) {
+        if (picture->enabled() && !picture->sprite.empty()) {
+            paths.emplace_back(picture->sprite);
         }
     };
     for (const auto& root : objects) {
-        visit(visit, *root);
+        for (const auto* s : root->get_components_in_children<SpriteRenderer>()) {
+            wanted(s);
+        }
+        for (const auto* m : root->get_components_in_children<SpriteMask>()) {
+            wanted(m);
+        }
     }
     renderer_.preload_sprites(paths);
 }
