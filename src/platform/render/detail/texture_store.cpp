@@ -13,6 +13,7 @@
 #include <epoxy/gl.h>
 #include <librsvg/rsvg.h>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -354,9 +355,13 @@ Coverage measure_coverage(const std::uint8_t* pixels, int width, int height, int
 }
 
 struct TextureStore::ReadSvg {
+    struct Unref {
+        void operator()(RsvgHandle* svg) const { g_object_unref(svg); }
+    };
     std::string origin;
-    RsvgHandle* svg = nullptr; // owned; null when the file could not be read or parsed
-    std::string error;         // why not
+    // Null when the file could not be read or parsed; freed unless add_svg takes it.
+    std::unique_ptr<RsvgHandle, Unref> svg;
+    std::string error; // why not
     Vector2 size_px{0, 0};
     std::optional<Drawing> probe;
 };
@@ -369,14 +374,6 @@ TextureStore::TextureStore(std::filesystem::path assets_root, std::size_t raster
 }
 
 TextureStore::~TextureStore() {
-    // Pictures still being preloaded were never asked for: they go unlogged.
-    if (preloading_.valid()) {
-        for (ReadSvg& svg : preloading_.get()) {
-            if (svg.svg != nullptr) {
-                g_object_unref(svg.svg);
-            }
-        }
-    }
     for (Entry& entry : entries_) {
         if (entry.svg != nullptr) {
             g_object_unref(entry.svg);
@@ -432,18 +429,18 @@ TextureStore::ReadSvg TextureStore::read_svg(const std::string& origin, bool pro
         return svg;
     }
     GError* error = nullptr;
-    svg.svg = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(read.bytes->data()),
-                                        read.bytes->size(), &error);
+    svg.svg.reset(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(read.bytes->data()),
+                                            read.bytes->size(), &error));
     if (svg.svg == nullptr) {
         svg.error = std::string("cannot load SVG (") +
                     (error != nullptr ? error->message : "unknown error") + ")";
         g_clear_error(&error);
         return svg;
     }
-    svg.size_px = intrinsic_size(svg.svg);
+    svg.size_px = intrinsic_size(svg.svg.get());
     if (probe) {
         const auto [width, height] = raster_size(svg.size_px, kFlatProbePx);
-        svg.probe = draw_svg(svg.svg, width, height);
+        svg.probe = draw_svg(svg.svg.get(), width, height);
     }
     return svg;
 }
@@ -455,7 +452,7 @@ SpriteId TextureStore::add_svg(ReadSvg read) {
     } else {
         Entry entry;
         entry.kind = Kind::Svg;
-        entry.svg = read.svg;
+        entry.svg = read.svg.release();
         entry.size_px = read.size_px;
         entry.origin = read.origin;
         id = add(std::move(entry));
@@ -524,13 +521,10 @@ void TextureStore::take_preloaded() {
         return;
     }
     for (ReadSvg& svg : preloading_.get()) {
-        if (by_path_.contains("svg:" + svg.origin)) {
-            if (svg.svg != nullptr) {
-                g_object_unref(svg.svg);
-            }
-            continue;
+        // A picture loaded meanwhile keeps its id; its copy here is freed with the rest.
+        if (!by_path_.contains("svg:" + svg.origin)) {
+            add_svg(std::move(svg));
         }
-        add_svg(std::move(svg));
     }
 }
 

@@ -189,6 +189,7 @@ private:
     std::vector<Entry> entries_;                        // index = id - 1
     std::unordered_map<std::string, SpriteId> by_path_; // "svg:" or "image:" + path
     std::vector<std::pair<std::size_t, int>> wanted_;   // entry index and size to rasterise
+    // What preload_sprites is reading; what is never taken in is freed with it, unlogged.
     std::future<std::vector<ReadSvg>> preloading_;
     unsigned white_ = 0;
     unsigned checker_ = 0;
