@@ -35,7 +35,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
-#include <optional>
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -158,23 +157,14 @@ int run(const Options& options) {
     // Making the renderer keeps one core busy for some milliseconds compiling its first shader;
     // the first scene is read from its files meanwhile, and nothing else touches the world
     // until it is. (Read while the window opens, it slows the loading of the GL driver and
-    // saves less.)
-    auto first_scene = std::async(std::launch::async, [&]() -> std::optional<World::SceneObjects> {
-        try {
-            return world.read_scene(scene_index);
-        } catch (const DataError& e) {
-            log_error("app", e.what());
-            return std::nullopt;
-        }
-    });
+    // saves less.) A bad file's error comes out of the read when the scene is opened.
+    auto first_scene =
+        std::async(std::launch::async, [&] { return world.read_scene(scene_index); });
     auto renderer = render::Renderer::create(*display, {assets});
     if (!renderer) {
         return 1;
     }
-    std::optional<World::SceneObjects> first_objects = first_scene.get();
-    if (!first_objects) {
-        return 2;
-    }
+    first_scene.wait();
     // A desktop window has no notch; the setting makes one up to see and test the layout.
     ScreenShape shape(parse_safe_insets(settings().get<std::string>("screen.safeArea", "")));
     shape.apply(world.screen(), display->drawable_width(), display->drawable_height());
@@ -197,9 +187,10 @@ int run(const Options& options) {
     }
     SceneRenderer scene_renderer(world, *renderer);
     world.add_hooks(scene_renderer);
-    scene_renderer.preload(*first_objects);
     try {
-        world.open_scene(scene_index, std::move(*first_objects));
+        World::SceneObjects first_objects = first_scene.get();
+        scene_renderer.preload(first_objects);
+        world.open_scene(scene_index, std::move(first_objects));
     } catch (const DataError& e) {
         log_error("app", e.what());
         return 2;

@@ -609,7 +609,7 @@ void World::finish_scene_load() {
     pending_loads_.clear();
     for (auto& load : loads) {
         try {
-            replace_scene(load->index_, read_scene(load->index_));
+            open_scene(load->index_);
             load->succeeded_ = true;
         } catch (const DataError& e) {
             log_error("engine", e.what());
