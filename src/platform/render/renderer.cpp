@@ -387,6 +387,9 @@ struct Renderer::State {
     void pend(const QuadDraw& quad, std::vector<Pending>& into);
     // Finds the quad's texture and the part of it that shows anything.
     void place(Pending& quad);
+    // Cuts an upright quad back to its viewport: the driver cuts what crosses the viewport's
+    // edges into triangles, which it fills more slowly than rectangles.
+    static void keep_within_viewport(Pending& quad, const OnScreen& screen);
     // Cuts back each side of a quad that a cover lies across the whole of.
     static void cut_back(Pending& quad, const OnScreen& screen, const std::vector<Span>& covered);
     // The pixels that a quad drawn opaque where its picture is (at full tint, uncut by masks)
@@ -648,6 +651,29 @@ void Renderer::State::place(Pending& quad) {
     std::tie(quad.t0, quad.t1) =
         fraction_of_side(content.y, content.y + content.height, quad.uv.y, quad.uv.height);
     quad.drawn = quad.view.texture != 0 && quad.s0 < quad.s1 && quad.t0 < quad.t1;
+    if (quad.drawn) {
+        if (const std::optional<OnScreen> screen = on_screen(quad.corners, quad.viewport)) {
+            keep_within_viewport(quad, *screen);
+        }
+    }
+}
+
+void Renderer::State::keep_within_viewport(Pending& quad, const OnScreen& screen) {
+    // A hair inside the edges, so that no corner lands past one by a rounding error: finer than
+    // the rasteriser places corners, so no pixel changes.
+    constexpr float kInsetPx = 1.0f / 256;
+    const ViewportRect& viewport = quad.viewport;
+    const Box inside{viewport.x + kInsetPx, viewport.y + kInsetPx,
+                     viewport.x + viewport.width - kInsetPx,
+                     viewport.y + viewport.height - kInsetPx};
+    for (const bool along_t : {false, true}) {
+        const auto [lo, hi] = screen.range(inside, along_t);
+        float& first = along_t ? quad.t0 : quad.s0;
+        float& last = along_t ? quad.t1 : quad.s1;
+        first = std::max(first, lo);
+        last = std::min(last, hi);
+    }
+    quad.drawn = quad.s0 < quad.s1 && quad.t0 < quad.t1;
 }
 
 void Renderer::State::cut_back(Pending& quad, const OnScreen& screen,

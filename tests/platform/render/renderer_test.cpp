@@ -87,6 +87,30 @@ TEST_F(SpriteDrawing, UvRectSelectsPartOfTheSprite) {
     EXPECT_EQ(pixel_at(frame, 32, 32), kGreen);
 }
 
+TEST_F(SpriteDrawing, APictureCrossingTheScreensEdgesShowsThePartOfItThatIsOnScreen) {
+    // Each quadrant of the 128 x 64 picture is 64 x 32 pixels; what lies past an edge is cut
+    // off before it is drawn, and the rest must show the same part of the picture.
+    const SpriteId quadrants = renderer_->load_sprite("quadrants.svg");
+    struct Case {
+        const char* name;
+        QuadDraw quad;
+        Rgba low, high; // at (32, 16) and (32, 48)
+    };
+    const Case cases[] = {
+        {"past the left edge", pixel_quad(quadrants, -64, 0, 128, 64), kWhite, kGreen},
+        {"past the bottom edge", pixel_quad(quadrants, 0, -32, 128, 64), kRed, kBlack},
+        {"past the right and top edges", pixel_quad(quadrants, 0, 16, 128, 64), kBlue, kRed},
+        {"past two edges", pixel_quad(quadrants, -64, -32, 128, 64), kGreen, kBlack},
+        {"mirrored, past the left edge", pixel_quad(quadrants, 64, 0, -128, 64), kBlue, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image frame = draw_frame({c.quad});
+        EXPECT_EQ(pixel_at(frame, 32, 16), c.low);
+        EXPECT_EQ(pixel_at(frame, 32, 48), c.high);
+    }
+}
+
 TEST_F(SpriteDrawing, PivotPlacesTheQuadAroundTheModelOrigin) {
     QuadDraw centred{.model = pixel_rect(32, 32, 16, 16)};
 
