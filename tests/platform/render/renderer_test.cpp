@@ -244,9 +244,7 @@ TEST_F(SpriteBatching, SpriteAtSteadySizeIsRasterisedOnce) {
     EXPECT_EQ(frame_at(40), 1);
     EXPECT_EQ(frame_at(40), 0);
     EXPECT_EQ(frame_at(41), 0); // same size step
-    EXPECT_EQ(frame_at(20), 0) << "drawn from the size it has while the new one is made";
-    EXPECT_EQ(frame_at(20), 1) << "the new size, taken in";
-    EXPECT_EQ(frame_at(20), 0);
+    EXPECT_EQ(frame_at(20), 1);
     EXPECT_EQ(frame_at(40), 0);
 }
 
@@ -480,21 +478,6 @@ protected:
         }
         renderer.end_frame();
     }
-
-    // Draws the quads for two frames, long enough for a picture's new size to be made and
-    // taken in, and returns the pictures rasterised in both together.
-    static int settle_with(Renderer& renderer, std::initializer_list<QuadDraw> quads,
-                           const std::function<void()>& after_each = {}) {
-        int rasterised = 0;
-        for (int frame = 0; frame < 2; ++frame) {
-            draw_with(renderer, quads);
-            rasterised += renderer.stats().rasterised;
-            if (after_each) {
-                after_each();
-            }
-        }
-        return rasterised;
-    }
 };
 
 TEST_F(FrameCost, NoMoreThanTwoFramesWaitForTheGpu) {
@@ -598,8 +581,9 @@ TEST_F(FrameCost, PicturesNoLongerDrawnLeaveTheCacheOldestFirst) {
     ASSERT_NE(renderer, nullptr);
     const SpriteId square = renderer->load_sprite("two_tone_square.svg");
     auto frame_at = [&](float size) {
-        return settle_with(*renderer, {pixel_quad(square, 0, 0, size, size)},
-                           [&] { EXPECT_LE(renderer->stats().raster_bytes, room); });
+        draw_with(*renderer, {pixel_quad(square, 0, 0, size, size)});
+        EXPECT_LE(renderer->stats().raster_bytes, room);
+        return renderer->stats().rasterised;
     };
     EXPECT_EQ(frame_at(40), 1);
     EXPECT_EQ(frame_at(45), 1);
@@ -647,49 +631,14 @@ TEST_F(FrameCost, APictureChangingSizeGivesUpItsOldSizesBeforeOthersDrawnLastFra
     const SpriteId quadrants = renderer->load_sprite("quadrants.svg");
     const SpriteId square = renderer->load_sprite("two_tone_square.svg");
     auto frame_at = [&](float square_size) {
-        return settle_with(*renderer,
-                           {pixel_quad(square, 0, 0, square_size, square_size),
-                            pixel_quad(quadrants, 0, 0, 64, 32)},
-                           [&] { EXPECT_LE(renderer->stats().raster_bytes, room); });
+        draw_with(*renderer, {pixel_quad(square, 0, 0, square_size, square_size),
+                              pixel_quad(quadrants, 0, 0, 64, 32)});
+        EXPECT_LE(renderer->stats().raster_bytes, room);
+        return renderer->stats().rasterised;
     };
     EXPECT_EQ(frame_at(40), 2);
     EXPECT_EQ(frame_at(45), 1) << "the square's 41 px raster goes, the quadrants stay";
     EXPECT_EQ(frame_at(40), 1);
-}
-
-TEST_F(FrameCost, APictureChangingSizeIsDrawnFromTheSizeItHasUntilTheNewOneIsMade) {
-    // The new size is drawn on another thread while the frame goes on: meanwhile the picture
-    // keeps its place and colours, stretched from its old raster; the frame after draws it as
-    // sharp as a picture drawn at that size from the start.
-    auto sharp = renderer_with_cache(64 << 20);
-    auto growing = renderer_with_cache(64 << 20);
-    ASSERT_NE(sharp, nullptr);
-    ASSERT_NE(growing, nullptr);
-    draw_with(*sharp, {pixel_quad(sharp->load_sprite("quadrants.svg"), 0, 16, 64, 32)});
-    const Image expected = sharp->read_pixels();
-    const SpriteId picture = growing->load_sprite("quadrants.svg");
-    draw_with(*growing, {pixel_quad(picture, 0, 16, 16, 8)});
-    ASSERT_EQ(growing->stats().rasterised, 1);
-
-    draw_with(*growing, {pixel_quad(picture, 0, 16, 64, 32)});
-    EXPECT_EQ(growing->stats().rasterised, 0);
-    const Image meanwhile = growing->read_pixels();
-    EXPECT_EQ(pixel_at(meanwhile, 16, 40), kRed);
-    EXPECT_EQ(pixel_at(meanwhile, 48, 40), kGreen);
-    EXPECT_EQ(pixel_at(meanwhile, 16, 24), kBlue);
-    EXPECT_EQ(pixel_at(meanwhile, 48, 24), kWhite);
-    EXPECT_EQ(pixel_at(meanwhile, 32, 8), kBlack);
-
-    draw_with(*growing, {pixel_quad(picture, 0, 16, 64, 32)});
-    EXPECT_EQ(growing->stats().rasterised, 1);
-    const Image after = growing->read_pixels();
-    int differing = 0;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            differing += pixel_at(after, x, y) != pixel_at(expected, x, y) ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(FrameCost, APictureGrowingFrameByFrameKeepsOnlyItsLatestSizes) {
@@ -711,10 +660,10 @@ TEST_F(FrameCost, APictureGrowingFrameByFrameKeepsOnlyItsLatestSizes) {
 
     // A large size drawn in the last frame goes as soon as the picture has another: a zoomed
     // background would otherwise hold two screens' worth.
-    settle_with(*renderer, {pixel_quad(quadrants, 0, 0, 1000, 500)});
+    draw_with(*renderer, {pixel_quad(quadrants, 0, 0, 1000, 500)});
     const std::size_t large = renderer->stats().raster_bytes;
     EXPECT_GT(large, std::size_t{1} << 20);
-    settle_with(*renderer, {pixel_quad(quadrants, 0, 0, 1150, 575)});
+    draw_with(*renderer, {pixel_quad(quadrants, 0, 0, 1150, 575)});
     EXPECT_GT(renderer->stats().raster_bytes, large);
     EXPECT_LT(renderer->stats().raster_bytes, 2 * large);
 }
@@ -1007,21 +956,18 @@ TEST_F(FrameCost, WhatLaterQuadsHideIsNotDrawnAndTheFrameLooksTheSame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // The second frame, once every picture has a raster of the size it is drawn at.
         auto draw = [&](Renderer& renderer) {
             std::vector<SpriteId> ids;
             for (const char* sprite : c.sprites) {
                 ids.push_back(renderer.load_sprite(sprite));
             }
-            for (int frame = 0; frame < 2; ++frame) {
-                renderer.begin_frame({0, 0, 0, 1});
-                renderer.set_viewport(c.viewport);
-                renderer.set_view_projection(ortho_pixels(kSize, kSize));
-                for (const QuadDraw& quad : c.quads(renderer, ids)) {
-                    renderer.draw_quad(quad);
-                }
-                renderer.end_frame();
+            renderer.begin_frame({0, 0, 0, 1});
+            renderer.set_viewport(c.viewport);
+            renderer.set_view_projection(ortho_pixels(kSize, kSize));
+            for (const QuadDraw& quad : c.quads(renderer, ids)) {
+                renderer.draw_quad(quad);
             }
+            renderer.end_frame();
             return std::pair{renderer.read_pixels(), renderer.stats().fill};
         };
         const auto [all, all_fill] = draw(*every_quad);

@@ -366,14 +366,6 @@ struct TextureStore::ReadSvg {
     std::optional<Drawing> probe;
 };
 
-struct TextureStore::Resize {
-    std::size_t index = 0; // of the picture's entry
-    int bucket = 0;
-    std::unique_ptr<RsvgHandle, ReadSvg::Unref> svg; // a reference of its own while it draws
-    int width = 0, height = 0;
-    Drawing drawing;
-};
-
 TextureStore::TextureStore(std::filesystem::path assets_root, std::size_t raster_cache_bytes)
     : assets_root_(std::move(assets_root)), raster_cache_bytes_(raster_cache_bytes) {
     const PremultipliedPixels white{1, 1, {255, 255, 255, 255}};
@@ -677,20 +669,12 @@ void TextureStore::prepare(SpriteId id, Vector2 screen_px) {
         return;
     }
     const std::pair wanted(static_cast<std::size_t>(id.value - 1), *bucket);
-    if (draw_meanwhile(wanted.first, wanted.second) != nullptr) {
-        return;
-    }
     if (std::find(wanted_.begin(), wanted_.end(), wanted) == wanted_.end()) {
         wanted_.push_back(wanted);
     }
 }
 
 void TextureStore::rasterise_prepared(const std::function<void()>& meanwhile) {
-    rasterise_wanted(meanwhile);
-    start_resizing();
-}
-
-void TextureStore::rasterise_wanted(const std::function<void()>& meanwhile) {
     if (wanted_.empty()) {
         return;
     }
@@ -750,72 +734,6 @@ void TextureStore::rasterise_wanted(const std::function<void()>& meanwhile) {
     wanted_.clear();
 }
 
-const TextureStore::Raster* TextureStore::draw_meanwhile(std::size_t index, int bucket) {
-    Entry& entry = entries_[index];
-    const auto nearest =
-        std::min_element(entry.buckets.begin(), entry.buckets.end(), [&](auto& a, auto& b) {
-            return std::abs(a.first - bucket) < std::abs(b.first - bucket);
-        });
-    if (nearest == entry.buckets.end()) {
-        return nullptr;
-    }
-    nearest->second.last_used = frame_;
-    if (const std::pair resize(index, bucket);
-        std::find(resizes_.begin(), resizes_.end(), resize) == resizes_.end()) {
-        resizes_.push_back(resize);
-    }
-    return &nearest->second;
-}
-
-void TextureStore::start_resizing() {
-    std::vector<Resize> jobs;
-    for (const auto& [index, bucket] : resizes_) {
-        Entry& entry = entries_[index];
-        if (entry.kind != Kind::Svg || entry.buckets.contains(bucket)) {
-            continue;
-        }
-        const auto [width, height] = raster_size(entry.size_px, bucket);
-        g_object_ref(entry.svg);
-        jobs.push_back({index,
-                        bucket,
-                        std::unique_ptr<RsvgHandle, ReadSvg::Unref>(entry.svg),
-                        width,
-                        height,
-                        {}});
-    }
-    resizes_.clear();
-    if (jobs.empty()) {
-        return;
-    }
-    // One thread draws them in turn, so that no handle ever draws on two threads at once; the
-    // frame's own pictures are all drawn by now, and the next frame draws none before taking
-    // these in.
-    resizing_ = std::async(std::launch::async, [jobs = std::move(jobs)]() mutable {
-        for (Resize& job : jobs) {
-            job.drawing = draw_svg(job.svg.get(), job.width, job.height);
-        }
-        return std::move(jobs);
-    });
-}
-
-void TextureStore::wait_for_resizes() const {
-    if (resizing_.valid()) {
-        resizing_.wait();
-    }
-}
-
-void TextureStore::take_resized() {
-    if (!resizing_.valid()) {
-        return;
-    }
-    for (Resize& job : resizing_.get()) {
-        Entry& entry = entries_[job.index];
-        if (!entry.buckets.contains(job.bucket)) {
-            add_raster(entry, job.bucket, std::move(job.drawing));
-        }
-    }
-}
-
 void TextureStore::set_draft(bool draft) {
     if (draft_ && !draft) {
         // The draft's rasters go before the full-sized ones are made, so the two are never
@@ -864,12 +782,6 @@ TextureView TextureStore::texture_for(SpriteId id, Vector2 screen_px) {
     }
     auto found = entry->buckets.find(*bucket);
     if (found == entry->buckets.end()) {
-        if (const Raster* meanwhile =
-                draw_meanwhile(static_cast<std::size_t>(id.value - 1), *bucket)) {
-            return meanwhile->view;
-        }
-        // The picture is drawn here and now, so its handle must not be drawing elsewhere.
-        wait_for_resizes();
         const auto [width, height] = raster_size(entry->size_px, *bucket);
         const Raster* raster = add_raster(*entry, *bucket, draw_svg(entry->svg, width, height));
         if (raster == nullptr) {
@@ -949,8 +861,6 @@ void TextureStore::give_up(Entry& entry, const std::string& error) {
 }
 
 void TextureStore::find_detail(Entry& entry) {
-    // Its handle must not be drawing another size meanwhile.
-    wait_for_resizes();
     const auto [width, height] = raster_size(entry.size_px, kFlatProbePx);
     apply_probe(entry, draw_svg(entry.svg, width, height));
 }
@@ -1029,7 +939,6 @@ const TextureStore::Raster* TextureStore::add_raster(Entry& entry, int bucket, D
 std::vector<std::string> TextureStore::next_frame() {
     ++frame_;
     rasterised_ = 0;
-    take_resized();
     evict();
     std::vector<std::string> dropped;
     for (Entry& entry : entries_) {

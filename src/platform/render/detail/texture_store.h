@@ -99,14 +99,11 @@ public:
     Vector2 size_px(SpriteId id) const;
 
     // Notes that `id` is drawn this frame covering `screen_px` pixels on screen (each side, 0
-    // when unknown), so that a raster it lacks is made by the next rasterise_prepared. A picture
-    // that has a raster of another size is drawn from that one in this frame, and the size it
-    // lacks is made on another thread while the frame goes on, for the frames after.
+    // when unknown), so that a raster it lacks is made by the next rasterise_prepared.
     void prepare(SpriteId id, Vector2 screen_px);
-    // Makes every raster noted since the last call that a picture has none of, several pictures
-    // at once on their own threads: a scene's first frame needs dozens. `meanwhile` runs on this
-    // thread once the pictures are being drawn, and only when there are any. Then starts drawing
-    // the new sizes of pictures that have another, which the next frame takes in.
+    // Makes every raster noted since the last call, several pictures at once on their own
+    // threads: a scene's first frame needs dozens. `meanwhile` runs on this thread once the
+    // pictures are being drawn, and only when there are any.
     void rasterise_prepared(const std::function<void()>& meanwhile = {});
     // A small transparent texture made as SVG rasters are, to draw the way they are drawn.
     unsigned raster_sample();
@@ -114,13 +111,10 @@ public:
     // size they need; turned off, it drops the rasters so that full-sized ones replace them.
     void set_draft(bool draft);
     // The texture to draw `id` with when it covers `screen_px` pixels on screen; texture 0 when
-    // the id draws nothing. Rasterises an SVG size on need, unless the picture has a raster of
-    // another size to draw meanwhile (as prepare does).
+    // the id draws nothing. Rasterises an SVG size on need.
     TextureView texture_for(SpriteId id, Vector2 screen_px);
 
-    // Advances the frame clock, takes in the sizes drawn since the last frame (waiting for them,
-    // so that what a frame shows never depends on how fast they were drawn), and drops labels
-    // unused for a while; returns the dropped keys.
+    // Advances the frame clock and drops labels unused for a while; returns the dropped keys.
     std::vector<std::string> next_frame();
     // SVG textures rasterised since the last next_frame.
     int rasterised_this_frame() const { return rasterised_; }
@@ -190,26 +184,11 @@ private:
     std::size_t raster_cache_limit() const;
     // Drops the least recently drawn rasters not drawn this frame until the cache fits.
     void evict();
-    // Makes the rasters of wanted_.
-    void rasterise_wanted(const std::function<void()>& meanwhile);
-    // Starts drawing the sizes of resizes_ on another thread.
-    void start_resizing();
-    // The raster of the picture's sizes nearest to `bucket` (none when it has none), marked as
-    // drawn this frame, with `bucket` noted to be made off the frame.
-    const Raster* draw_meanwhile(std::size_t index, int bucket);
-    // A new size of a picture, drawn on another thread.
-    struct Resize;
-    // Waits for the sizes being drawn on another thread, and adds those the pictures still lack.
-    void take_resized();
-    // Waits for them only, before a picture is drawn on this thread.
-    void wait_for_resizes() const;
 
     std::filesystem::path assets_root_;
     std::vector<Entry> entries_;                        // index = id - 1
     std::unordered_map<std::string, SpriteId> by_path_; // "svg:" or "image:" + path
     std::vector<std::pair<std::size_t, int>> wanted_;   // entry index and size to rasterise
-    std::vector<std::pair<std::size_t, int>> resizes_;  // the same, off the frame
-    std::future<std::vector<Resize>> resizing_;         // what is drawing them
     // What preload_sprites is reading; what is never taken in is freed with it, unlogged.
     std::future<std::vector<ReadSvg>> preloading_;
     unsigned white_ = 0;
