@@ -37,7 +37,7 @@ TEST_F(SingletonTest, UsesTheInstanceInTheScene) {
 TEST_F(SingletonTest, MakesOneKeptAcrossLoadsAndIsNullOnceDestroyed) {
     Made* made = Made::Instance(*world);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->object().name, std::string("~") + typeid(Made).name());
+    EXPECT_EQ(made->object().name, std::string("~").append(typeid(Made).name()));
     world->open_scene(1);
     EXPECT_EQ(Made::Instance(*world), made) << "kept across the scene load";
     world->destroy(made->object());

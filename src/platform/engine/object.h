@@ -322,14 +322,22 @@ private:
     friend struct detail::TreeAccess;
     template <class T>
     void collect_in_children(std::vector<T*>& found, bool include_inactive) const {
-        if (!include_inactive && !active_in_hierarchy()) {
-            return;
+        if (include_inactive || active_in_hierarchy()) {
+            collect_below<T>(found, include_inactive);
         }
-        for (T* t : get_components<T>()) {
-            found.push_back(t);
+    }
+    // collect_in_children once this object is known to count: below an active object, a child
+    // is active in the hierarchy when it is active itself, so no walk up the tree per object.
+    template <class T> void collect_below(std::vector<T*>& found, bool include_inactive) const {
+        for (const auto& c : components_) {
+            if (auto* t = detail::component_as<T>(c.get())) {
+                found.push_back(t);
+            }
         }
         for (const auto& child : children_) {
-            child->collect_in_children<T>(found, include_inactive);
+            if (include_inactive || child->active_) {
+                child->collect_below<T>(found, include_inactive);
+            }
         }
     }
 
